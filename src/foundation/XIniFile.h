@@ -1,0 +1,138 @@
+#pragma once
+// The line-preserving INI document: every INI-style file the program reads or
+// writes goes through it. Sections are ordered lists of lines; comments,
+// commented-out sections and the order of everything survive a rewrite.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/TextEncoding.h"
+
+namespace zv {
+
+using TStringList = std::vector<std::wstring>;
+
+// A section name starting with this character stands for a commented-out
+// header (";[name]") in the file.
+inline constexpr wchar_t CommentedSectionMark = L'\xFFFD';
+
+inline constexpr bool ReadMode = false;
+inline constexpr bool WriteMode = true;
+
+// The line break a document writes. Files whose lines all end with LF alone
+// keep LF; every other file is written with CR LF.
+enum class LineBreak { kCrLf, kLf };
+#ifdef _WIN32
+inline constexpr LineBreak kNewFileLineBreak = LineBreak::kCrLf;
+#else
+inline constexpr LineBreak kNewFileLineBreak = LineBreak::kLf;
+#endif
+
+struct TXIniSection {
+  std::wstring name;
+  // lines[0] is the Trailer (the text after "]" on the header line); the
+  // body lines follow.
+  TStringList lines;
+};
+
+class TXIniDocument {
+ public:
+  std::wstring FileName;
+  std::vector<TXIniSection> Sections;  // [0] is the Preamble
+  TTextEncoding Encoding = teAnsi;
+  int32_t CurrentSection = 0;
+  std::wstring CurrentSectionName;
+  bool Mode = ReadMode;
+  bool CaseSensitive = true;
+  bool AutoSave = true;
+  bool Modified = false;
+  bool FileExisted = false;
+  LineBreak LineBreakStyle = kNewFileLineBreak;
+
+  TXIniDocument();
+  // Runs SaveIfModified first when AutoSave is set.
+  ~TXIniDocument();
+  TXIniDocument(const TXIniDocument&) = delete;
+  TXIniDocument& operator=(const TXIniDocument&) = delete;
+
+  // --- current-section API ---
+  void SelectSection(const std::wstring& name);
+  void SelectSectionIndex(int32_t i);
+  std::wstring ExchangeString(const std::wstring& key, const std::wstring& value);
+  int32_t ExchangeInteger(const std::wstring& key, int32_t value);
+  bool ExchangeBoolean(const std::wstring& key, bool value);
+  void ExchangeSectionLines(TStringList& lines);
+  uint8_t ReadCurrentValue(const std::wstring& key, std::wstring& value) const;
+  int32_t FindCurrentKey(const std::wstring& key) const;
+  void AppendCurrentValue(const std::wstring& key, const std::wstring& value);
+  void ClearCurrentSection();
+  void DeleteCurrentKey(const std::wstring& key);
+
+  // --- index-based API ---
+  int32_t LastSectionIndex() const { return static_cast<int32_t>(Sections.size()) - 1; }
+  int32_t FindSection(const std::wstring& name) const;
+  std::wstring GetSectionName(int32_t i) const;
+  // Live list of section i (changes do not set Modified), or nullptr.
+  TStringList* SectionLines(int32_t i);
+  const TStringList* SectionLines(int32_t i) const;
+  int32_t SectionLineCount(int32_t i) const;
+  // Index (>= 1) of the first body line whose name part matches; -1 when
+  // none; -2 when i is invalid.
+  int32_t FindKey(int32_t i, const std::wstring& key) const;
+  // 0 found, 2 missing (value then empty).
+  uint8_t ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const;
+  uint8_t ReadSectionValue(const std::wstring& section, const std::wstring& key,
+                           std::wstring& value) const;
+  uint8_t ReadInteger(int32_t i, const std::wstring& key, int32_t& n) const;
+  uint8_t ReadBoolean(int32_t i, const std::wstring& key, bool& b) const;
+  uint8_t ReadLine(int32_t i, int32_t j, std::wstring& name, std::wstring& value) const;
+  void WriteValue(int32_t i, const std::wstring& key, const std::wstring& value);
+  void WriteInteger(int32_t i, const std::wstring& key, int32_t n);
+  void WriteBoolean(int32_t i, const std::wstring& key, bool b);
+  void WriteSectionValue(const std::wstring& section, const std::wstring& key,
+                         const std::wstring& value);
+  void AppendValue(int32_t i, const std::wstring& key, const std::wstring& value);
+  void RenameKey(int32_t i, const std::wstring& key, const std::wstring& newKey);
+  void DeleteKey(int32_t i, const std::wstring& key);
+  void DeleteLine(int32_t i, int32_t j);
+  void ClearSection(int32_t i);
+  void DeleteSection(int32_t i);
+  void RenameSection(int32_t i, const std::wstring& name);
+  void AddSection(const std::wstring& name);
+  // Inserts before index i (1..LastSectionIndex+1); lines[0] acts as the
+  // Trailer. Does not set Modified.
+  void InsertSection(int32_t i, const std::wstring& name, TStringList lines);
+
+  // Writes the document to FileName (atomically; see WriteFileAtomic) and
+  // clears Modified whether or not the file could be written. Returns whether
+  // it was written.
+  bool Save();
+  bool SaveIfModified();
+
+  // The whole text Save writes, before encoding.
+  std::wstring BuildText() const;
+
+ private:
+  bool IsValidIndex(int32_t i) const { return i >= 0 && i <= LastSectionIndex(); }
+  bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
+  bool NamesEqual(const std::wstring& a, const std::wstring& b) const;
+  void Changed();
+};
+
+// 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
+// at the first "=".
+uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::wstring& value);
+
+// A new document loaded from fileName: empty when no file is there, nullptr
+// when a file exists but cannot be read.
+std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName);
+std::unique_ptr<TXIniDocument> OpenXIni(const std::wstring& fileName, bool caseSensitive,
+                                        bool autoSave);
+
+// Parses text into the document's sections (what LoadXIni does after
+// decoding); exposed so tests and fuzzers reach it without files.
+void ParseXIniText(TXIniDocument& doc, const std::wstring& text);
+
+}  // namespace zv

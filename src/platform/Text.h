@@ -1,0 +1,25 @@
+#pragma once
+// Code-page conversion and case mapping: the two text services whose answer
+// depends on the host system.
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// The "ANSI" code page: CP_ACP on Windows. On Linux it is UTF-8, with every
+// byte that is not part of valid UTF-8 carried as one escape character
+// (U+DC80..U+DCFF), so AnsiToWide followed by WideToAnsi gives back the bytes.
+std::wstring AnsiToWide(std::string_view bytes);
+std::string WideToAnsi(std::wstring_view text);
+
+// UTF-8 with byte escapes: every byte that is not part of valid UTF-8 becomes
+// U+DC00 + byte, and WideToUtf8 turns those characters back into the byte.
+std::wstring Utf8ToWide(std::string_view bytes);
+std::string WideToUtf8(std::wstring_view text);
+
+// Unicode simple case mapping of one character.
+wchar_t CharToLower(wchar_t c);
+wchar_t CharToUpper(wchar_t c);
+
+}  // namespace zv

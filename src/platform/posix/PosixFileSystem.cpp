@@ -1,0 +1,183 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+namespace zv {
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool StatPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Writing through a symbolic link must change the file it points to, not
+// replace the link with a plain file.
+std::string ResolveLinks(const std::string& path) {
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
+    return resolved;
+  return path;
+}
+
+std::wstring WithTrailingSlash(std::wstring path) {
+  if (path.empty() || path.back() != L'/') path.push_back(L'/');
+  return path;
+}
+
+bool LessNoCase(const FolderEntry& a, const FolderEntry& b) {
+  const size_t n = std::min(a.name.size(), b.name.size());
+  for (size_t i = 0; i < n; ++i) {
+    const wchar_t x = CharToLower(a.name[i]);
+    const wchar_t y = CharToLower(b.name[i]);
+    if (x != y) return x < y;
+  }
+  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+  return a.name < b.name;
+}
+
+}  // namespace
+
+std::string NativePath(const std::wstring& path) {
+  std::string native = WideToUtf8(path);
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return native;
+}
+
+ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  const std::string native = NativePath(path);
+  struct stat st;
+  if (!StatPath(native, st) || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kUnreadable;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      bytes.clear();
+      return ReadResult::kUnreadable;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::kOk;
+}
+
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  const std::string target = ResolveLinks(NativePath(path));
+  struct stat old;
+  const bool existed = StatPath(target, old);
+  if (existed && (S_ISDIR(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
+
+  std::string temp = target + ".zvtmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (ok && existed) {
+    // Keep the owner when we are allowed to; failing to is not an error.
+    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+  }
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool FileExists(const std::wstring& path) {
+  struct stat st;
+  return StatPath(NativePath(path), st) && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::wstring& path) {
+  struct stat st;
+  return StatPath(NativePath(path), st) && S_ISDIR(st.st_mode);
+}
+
+std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
+  std::vector<FolderEntry> entries;
+  const std::string base = NativePath(WithTrailingSlash(folder));
+  DIR* dir = ::opendir(base.c_str());
+  if (!dir) return entries;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (!StatPath(base + name, st)) continue;  // a dangling link lists nothing
+    FolderEntry entry;
+    entry.name = Utf8ToWide(name);
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.isHidden = name[0] == '.';
+    entry.isReadOnly = (st.st_mode & kWriteBits) == 0;
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), LessNoCase);
+  return entries;
+}
+
+bool CreateFolder(const std::wstring& path) {
+  const std::string native = NativePath(path);
+  if (::mkdir(native.c_str(), 0777) == 0) return true;
+  return FolderExists(path);
+}
+
+bool CreateFolderPath(const std::wstring& path) {
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  std::wstring trimmed = path;
+  while (trimmed.size() > 1 && (trimmed.back() == L'/' || trimmed.back() == L'\\')) trimmed.pop_back();
+  const size_t slash = trimmed.find_last_of(L"/\\");
+  if (slash != std::wstring::npos && slash > 0 && !CreateFolderPath(trimmed.substr(0, slash))) return false;
+  return CreateFolder(trimmed);
+}
+
+bool DeleteFileAt(const std::wstring& path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+std::wstring ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return CurrentFolder();
+  std::string exe(buffer, static_cast<size_t>(n));
+  return Utf8ToWide(exe.substr(0, exe.find_last_of('/') + 1));
+}
+
+std::wstring CurrentFolder() {
+  char buffer[PATH_MAX];
+  if (!::getcwd(buffer, sizeof buffer)) return L"./";
+  return WithTrailingSlash(Utf8ToWide(buffer));
+}
+
+}  // namespace zv

@@ -1,0 +1,191 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/FileSystem.h"
+
+namespace zv {
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+  bool Close() {
+    const bool ok = !Valid() || CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE h) : h_(h) {}
+  ~FindHandle() {
+    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+std::wstring WithTrailingBackslash(std::wstring path) {
+  if (path.empty() || (path.back() != L'\\' && path.back() != L'/')) path.push_back(L'\\');
+  return path;
+}
+
+DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(NativePath(path).c_str()); }
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+std::wstring TempNameBeside(const std::wstring& target) {
+  return target + L".zvtmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetTickCount64());
+}
+
+}  // namespace
+
+// Paths past the classic MAX_PATH limit need the \\?\ form, which also turns
+// off the system's own '/' handling, so separators are normalised first.
+std::wstring NativePath(const std::wstring& path) {
+  if (path.size() < MAX_PATH - 12) return path;
+  std::wstring p = path;
+  for (auto& c : p)
+    if (c == L'/') c = L'\\';
+  if (p.rfind(L"\\\\?\\", 0) == 0) return p;
+  if (p.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + p.substr(2);
+  if (p.size() >= 3 && p[1] == L':' && p[2] == L'\\') return L"\\\\?\\" + p;
+  return p;
+}
+
+ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  const DWORD attrs = Attributes(path);
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
+  // Readers may share the file, a writer may not: the text must not change
+  // while it is read.
+  Handle file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return ReadResult::kUnreadable;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size)) return ReadResult::kUnreadable;
+  bytes.resize(static_cast<size_t>(size.QuadPart));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr)) {
+      bytes.clear();
+      return ReadResult::kUnreadable;
+    }
+    if (read == 0) break;
+    done += read;
+  }
+  bytes.resize(done);
+  return ReadResult::kOk;
+}
+
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  const DWORD oldAttrs = Attributes(path);
+  const bool existed = oldAttrs != INVALID_FILE_ATTRIBUTES;
+  if (existed && (oldAttrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+
+  const std::wstring temp = TempNameBeside(path);
+  const std::wstring nativeTemp = NativePath(temp);
+  Handle file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr));
+  if (!file.Valid()) return false;
+  bool ok = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+  ok = file.Close() && ok;
+  if (ok) {
+    ok = MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+  if (!ok) {
+    DeleteFileW(nativeTemp.c_str());
+    return false;
+  }
+  if (existed) SetFileAttributesW(NativePath(path).c_str(), oldAttrs);
+  return true;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attrs = Attributes(path);
+  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attrs = Attributes(path);
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAW data;
+  FindHandle find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
+  if (!find.Valid()) return entries;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    FolderEntry entry;
+    entry.name = name;
+    entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isHidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    entry.isReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(find.Get(), &data));
+  return entries;
+}
+
+bool CreateFolder(const std::wstring& path) {
+  return CreateDirectoryW(NativePath(path).c_str(), nullptr) || FolderExists(path);
+}
+
+bool CreateFolderPath(const std::wstring& path) {
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  std::wstring trimmed = path;
+  while (trimmed.size() > 3 && (trimmed.back() == L'\\' || trimmed.back() == L'/')) trimmed.pop_back();
+  const size_t slash = trimmed.find_last_of(L"\\/");
+  if (slash != std::wstring::npos && slash > 2 && !CreateFolderPath(trimmed.substr(0, slash))) return false;
+  return CreateFolder(trimmed);
+}
+
+bool DeleteFileAt(const std::wstring& path) { return DeleteFileW(NativePath(path).c_str()) != 0; }
+
+std::wstring ProgramFolder() {
+  std::wstring buffer(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(n);
+  return buffer.substr(0, buffer.find_last_of(L"\\/") + 1);
+}
+
+std::wstring CurrentFolder() {
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring buffer(size, L'\0');
+  const DWORD n = GetCurrentDirectoryW(size, buffer.data());
+  buffer.resize(n);
+  return WithTrailingBackslash(buffer);
+}
+
+}  // namespace zv

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include "foundation/XIniFile.h"
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+#include "support/UnreadableFile.h"
+
+namespace zv {
+namespace {
+
+using namespace std::string_literals;
+using test::TempDir;
+
+// A document parsed from text, not bound to a file.
+std::unique_ptr<TXIniDocument> Parse(const std::wstring& text, bool caseSensitive = true) {
+  auto doc = std::make_unique<TXIniDocument>();
+  doc->AutoSave = false;
+  doc->CaseSensitive = caseSensitive;
+  doc->LineBreakStyle = LineBreak::kCrLf;
+  ParseXIniText(*doc, text);
+  return doc;
+}
+
+std::wstring ReadOrNone(const TXIniDocument& doc, const std::wstring& section, const std::wstring& key) {
+  std::wstring value;
+  return doc.ReadSectionValue(section, key, value) == 0 ? value : L"<none>";
+}
+
+TEST(XIniLoad, ClassifiesLines) {
+  auto doc = Parse(
+      L"pre=1\r\n"
+      L"\r\n"
+      L"  [Main] ; note \r\n"
+      L"   k=1   \r\n"
+      L"\t;comment\r\n"
+      L";[Old]  tail  \r\n"
+      L";x=1\r\n"
+      L"[Sec\r\n"
+      L"word\r\n");
+  ASSERT_EQ(doc->LastSectionIndex(), 3);
+  EXPECT_EQ(doc->Sections[0].lines, (TStringList{L"", L"pre=1"}));
+  EXPECT_EQ(doc->Sections[1].name, L"Main");
+  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L" ; note", L"k=1", L";comment"}));
+  EXPECT_EQ(doc->Sections[2].name, std::wstring(1, CommentedSectionMark) + L"Old");
+  EXPECT_EQ(doc->Sections[2].lines, (TStringList{L"  tail  ", L";x=1"}));
+  EXPECT_EQ(doc->Sections[3].name, L"Sec");
+  EXPECT_EQ(doc->FindSection(L"Old"), -1);
+}
+
+TEST(XIniLoad, NoHeadersAndUnterminatedLastLine) {
+  auto doc = Parse(L"a=1\r\nb=2");
+  EXPECT_EQ(doc->LastSectionIndex(), 0);
+  EXPECT_EQ(ReadOrNone(*doc, L"", L"b"), L"2");
+}
+
+TEST(XIniLoad, EveryLineBreakStyleSplitsLines) {
+  for (const std::wstring text : {L"[S]\na=1\nb=2\n", L"[S]\ra=1\rb=2\r", L"[S]\r\na=1\nb=2\r"}) {
+    auto doc = Parse(text);
+    ASSERT_EQ(doc->LastSectionIndex(), 1);
+    EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"a=1", L"b=2"}));
+  }
+}
+
+TEST(XIniLookup, KeysAndValues) {
+  auto doc = Parse(
+      L"[A]\r\nk=1\r\nk=2\r\nkey = value\r\nword\r\n;c=1\r\nq=\"quoted\"\r\nempty=\r\n");
+  struct Case {
+    std::wstring key, value;
+  } cases[] = {
+      {L"k", L"1"},        {L"key", L"<none>"}, {L"key ", L" value"}, {L"word", L""},
+      {L"c", L"<none>"},   {L";c", L"1"},       {L"q", L"\"quoted\""}, {L"empty", L""},
+      {L"K", L"<none>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadOrNone(*doc, L"A", c.key), c.value) << c.key;
+
+  std::wstring name, value;
+  EXPECT_EQ(doc->ReadLine(1, 4, name, value), 1);
+  EXPECT_EQ(name, L"word");
+  EXPECT_EQ(doc->ReadLine(1, 1, name, value), 0);
+  EXPECT_EQ(value, L"1");
+  EXPECT_EQ(doc->ReadLine(1, 99, name, value), 2);
+  EXPECT_EQ(doc->ReadLine(7, 1, name, value), 2);
+  EXPECT_EQ(doc->FindKey(7, L"k"), -2);
+  EXPECT_EQ(doc->FindKey(1, L"missing"), -1);
+}
+
+TEST(XIniLookup, CaseSensitivity) {
+  auto exact = Parse(L"[Main]\r\nKey=1\r\n", true);
+  auto loose = Parse(L"[Main]\r\nKey=1\r\n", false);
+  EXPECT_EQ(exact->FindSection(L"MAIN"), -1);
+  EXPECT_EQ(ReadOrNone(*exact, L"Main", L"key"), L"<none>");
+  EXPECT_EQ(loose->FindSection(L"MAIN"), 1);
+  EXPECT_EQ(ReadOrNone(*loose, L"MAIN", L"key"), L"1");
+  EXPECT_EQ(loose->FindSection(L""), 0);
+}
+
+TEST(XIniLookup, IntegersAndBooleans) {
+  auto doc = Parse(L"[A]\r\nn=12abc\r\nb=1\r\nt=true\r\nw=abc\r\n");
+  int32_t n = 5;
+  bool b = false;
+  EXPECT_EQ(doc->ReadInteger(1, L"n", n), 0);
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(doc->ReadInteger(1, L"missing", n), 2);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(doc->ReadBoolean(1, L"b", b), 0);
+  EXPECT_TRUE(b);
+  doc->ReadBoolean(1, L"t", b);
+  EXPECT_FALSE(b);
+
+  doc->SelectSection(L"A");
+  EXPECT_EQ(doc->ExchangeInteger(L"w", 9), 0);  // present but letters: 0, not the default
+  EXPECT_EQ(doc->ExchangeInteger(L"missing", 9), 9);
+  EXPECT_FALSE(doc->ExchangeBoolean(L"w", true));
+  EXPECT_TRUE(doc->ExchangeBoolean(L"missing", true));
+  EXPECT_EQ(doc->ExchangeString(L"missing", L"def"), L"def");
+  EXPECT_EQ(doc->ExchangeString(L"n", L"def"), L"12abc");
+}
+
+TEST(XIniWrite, WriteValueReplacesFirstMatchOrAppends) {
+  auto doc = Parse(L"[A]\r\nk=1\r\nk=2\r\n");
+  doc->WriteValue(1, L"k", L"3");
+  doc->WriteValue(1, L"new", L"x");
+  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"k=3", L"k=2", L"new=x"}));
+  EXPECT_TRUE(doc->Modified);
+  doc->Modified = false;
+  doc->WriteValue(9, L"k", L"v");
+  EXPECT_FALSE(doc->Modified);
+}
+
+TEST(XIniWrite, CurrentSectionCreatedOnlyWithAName) {
+  auto doc = Parse(L"");
+  doc->Mode = WriteMode;
+  doc->SelectSection(L"New");
+  EXPECT_EQ(doc->CurrentSection, -1);
+  EXPECT_EQ(doc->ExchangeInteger(L"n", -4), -4);
+  doc->ExchangeBoolean(L"b", true);
+  EXPECT_EQ(doc->FindSection(L"New"), 1);
+  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"n=-4", L"b=1"}));
+
+  auto nameless = Parse(L"[A]\r\n");
+  nameless->SelectSection(L"");
+  nameless->CurrentSection = -1;
+  nameless->WriteValue(-1, L"k", L"v");
+  EXPECT_EQ(nameless->LastSectionIndex(), 1);
+  EXPECT_FALSE(nameless->Modified);
+}
+
+TEST(XIniWrite, ExchangeSectionLines) {
+  auto doc = Parse(L"[A]\r\nx=1\r\ny=2\r\n");
+  TStringList lines{L"keep"};
+  doc->SelectSection(L"A");
+  doc->ExchangeSectionLines(lines);
+  EXPECT_EQ(lines, (TStringList{L"keep", L"x=1", L"y=2"}));
+  doc->SelectSection(L"Missing");
+  doc->ExchangeSectionLines(lines);
+  EXPECT_EQ(lines.size(), 3u);
+
+  doc->Mode = WriteMode;
+  TStringList replacement{L"a", L"b"};
+  doc->SelectSection(L"A");
+  doc->ExchangeSectionLines(replacement);
+  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"a", L"b"}));
+  doc->SelectSection(L"");
+  doc->CurrentSection = -1;
+  doc->ExchangeSectionLines(replacement);  // appends a section even with an empty name
+  EXPECT_EQ(doc->LastSectionIndex(), 2);
+  EXPECT_EQ(doc->Sections[2].name, L"");
+}
+
+TEST(XIniWrite, IndexOperationsRefuseThePreamble) {
+  auto doc = Parse(L"p=1\r\n[A] trailer\r\nk=1\r\n");
+  doc->DeleteSection(0);
+  doc->ClearSection(0);
+  doc->DeleteLine(0, 1);
+  doc->DeleteKey(0, L"p");
+  EXPECT_EQ(doc->Sections[0].lines, (TStringList{L"", L"p=1"}));
+  EXPECT_FALSE(doc->Modified);
+
+  doc->DeleteLine(1, 0);
+  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"k=1"}));
+  doc->DeleteKey(1, L"absent");
+  EXPECT_TRUE(doc->Modified);
+  doc->RenameKey(1, L"k", L"kk");
+  EXPECT_EQ(doc->Sections[1].lines[1], L"kk=1");
+  doc->ClearSection(1);
+  EXPECT_EQ(doc->Sections[1].lines, TStringList{L""});
+  doc->AddSection(L"A");
+  EXPECT_EQ(doc->LastSectionIndex(), 2);
+  doc->InsertSection(1, L"First", {L"", L"z=1"});
+  EXPECT_EQ(doc->GetSectionName(1), L"First");
+  doc->InsertSection(9, L"Nowhere", {});
+  EXPECT_EQ(doc->LastSectionIndex(), 3);
+  doc->DeleteSection(1);
+  EXPECT_EQ(doc->GetSectionName(1), L"A");
+}
+
+TEST(XIniSave, NormalisesText) {
+  auto doc = Parse(
+      L"\r\n  pre=1\r\n\r\n[Main]   ; note  \r\n\r\n  k = 1  \r\n;[Old]  x \r\n;x=1\r\n[Empty]\r\n\r\n");
+  EXPECT_EQ(doc->BuildText(),
+            L"pre=1\r\n\r\n[Main]   ; note\r\nk = 1\r\n\r\n;[Old]  x \r\n;x=1\r\n\r\n[Empty]\r\n\r\n");
+  doc->RenameSection(1, std::wstring(1, CommentedSectionMark) + L"Main");
+  EXPECT_TRUE(doc->BuildText().starts_with(L"pre=1\r\n\r\n;[Main]   ; note\r\n"));
+}
+
+TEST(XIniSave, EmptyPreambleWritesNoBlankLine) {
+  EXPECT_EQ(Parse(L"[A]\r\nk=v\r\n")->BuildText(), L"[A]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(Parse(L"")->BuildText(), L"");
+}
+
+class XIniFileTest : public ::testing::Test {
+ protected:
+  std::string LoadAndSave(const std::string& bytes) {
+    dir_.WriteBytes(L"f.ini", bytes);
+    auto doc = LoadXIni(dir_.Path(L"f.ini"));
+    EXPECT_TRUE(doc);
+    if (!doc) return {};
+    EXPECT_TRUE(doc->Save());
+    return dir_.ReadBytes(L"f.ini");
+  }
+  TempDir dir_;
+};
+
+TEST_F(XIniFileTest, NormalisedFilesComeBackByteForByte) {
+  const std::string normalised[] = {
+      "p=1\r\n\r\n[A] ; c\r\nk=\xC3\xA9\r\n\r\n;[B]\r\n;x=1\r\n\r\n",
+      "\xEF\xBB\xBF[A]\r\nk=\xE2\x82\xAC\xF0\x9F\x98\x80\r\n\r\n",
+      "\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xAC\x20\r\0\n\0\r\0\n\0"s,
+      "\xFE\xFF\0[\0A\0]\0\r\0\n\0k\0=\x20\xAC\0\r\0\n\0\r\0\n"s,
+      "[A]\nk=1\n\n[B]\n;c\n\n",  // LF files keep LF
+      "caf\xE9=1\r\n\r\n",          // a BOM-less byte above 127
+      "",
+  };
+  for (const std::string& bytes : normalised) EXPECT_EQ(LoadAndSave(bytes), bytes);
+}
+
+TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"  a=1  \r\n\r\n\r\n[S]\r\n\r\n b \r\n", "a=1\r\n\r\n[S]\r\nb\r\n\r\n"},
+      {"[S]\ra=1\rb=2", "[S]\r\na=1\r\nb=2\r\n\r\n"},           // CR alone: CR LF
+      {"[S]\r\na=1\nb=2\n", "[S]\r\na=1\r\nb=2\r\n\r\n"},       // mixed: CR LF
+      {"[S]\na=1\n\n\nb=2", "[S]\na=1\nb=2\n\n"},               // LF alone stays LF
+      {"[S]\r\na=1\0hidden\r\n"s, "[S]\r\na=1\r\n\r\n"},        // NUL ends the text
+      {"\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0\xAC\x20\0\0"s, "\xFF\xFE[\0S\0]\0\xAC\x20\r\0\n\0\r\0\n\0"s},
+      {"\0\0\xFE\xFF\0\0\0[\0\0\0S\0\0\0]"s, "\xFF\xFE[\0S\0]\0\r\0\n\0\r\0\n\0"s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadAndSave(c.in), c.out);
+}
+
+TEST_F(XIniFileTest, RealWorldFilesRoundTrip) {
+  // A settings file with comments and a commented-out section.
+  const std::string settings =
+      "; Sample editor settings\r\n"
+      "[General]\r\n"
+      "Theme=Dark\r\n"
+      "FontSize=11 ; points\r\n"
+      "\r\n"
+      ";[Experimental]\r\n"
+      ";GpuRendering=1\r\n"
+      "\r\n"
+      "[Recent]\r\n"
+      "File1=C:\\Users\\me\\notes.txt\r\n"
+      "  File2 = \"D:\\Work\\plan.md\"\r\n";
+  EXPECT_EQ(LoadAndSave(settings),
+            "; Sample editor settings\r\n\r\n[General]\r\nTheme=Dark\r\nFontSize=11 ; points\r\n\r\n"
+            ";[Experimental]\r\n;GpuRendering=1\r\n\r\n[Recent]\r\nFile1=C:\\Users\\me\\notes.txt\r\n"
+            "File2 = \"D:\\Work\\plan.md\"\r\n\r\n");
+
+  // A UTF-16 file with a mark, as Windows tools write them.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("[Player]\r\n\r\nVolume=80\r\n"))
+    utf16 += std::string{c, '\0'};
+  std::string expected16 = "\xFF\xFE";
+  for (char c : std::string("[Player]\r\nVolume=80\r\n\r\n"))
+    expected16 += std::string{c, '\0'};
+  EXPECT_EQ(LoadAndSave(utf16), expected16);
+}
+
+TEST_F(XIniFileTest, MissingFileGivesEmptyDocumentAndNewFileOnSave) {
+  auto doc = LoadXIni(dir_.Path(L"new.ini"));
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(doc->FileExisted);
+  EXPECT_EQ(doc->Encoding, teAnsi);
+  EXPECT_EQ(doc->LastSectionIndex(), 0);
+  EXPECT_FALSE(dir_.Exists(L"new.ini"));
+  doc->WriteSectionValue(L"S", L"k", L"v");  // AutoSave writes at once
+  const std::string eol = kNewFileLineBreak == LineBreak::kLf ? "\n" : "\r\n";
+  EXPECT_EQ(dir_.ReadBytes(L"new.ini"), "[S]" + eol + "k=v" + eol + eol);
+  EXPECT_FALSE(doc->Modified);
+}
+
+TEST_F(XIniFileTest, FolderCountsAsMissing) {
+  dir_.MakeFolder(L"folder.ini");
+  auto doc = LoadXIni(dir_.Path(L"folder.ini"));
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(doc->FileExisted);
+}
+
+TEST_F(XIniFileTest, AutoSaveOnReleaseAndNotWithout) {
+  dir_.WriteBytes(L"a.ini", "[S]\r\nk=1\r\n\r\n");
+  {
+    auto doc = OpenXIni(dir_.Path(L"a.ini"), true, false);
+    doc->WriteValue(1, L"k", L"2");
+  }
+  EXPECT_EQ(dir_.ReadBytes(L"a.ini"), "[S]\r\nk=1\r\n\r\n");
+  {
+    auto doc = OpenXIni(dir_.Path(L"a.ini"), true, false);
+    doc->WriteValue(1, L"k", L"3");
+    doc->AutoSave = true;
+  }
+  EXPECT_EQ(dir_.ReadBytes(L"a.ini"), "[S]\r\nk=3\r\n\r\n");
+}
+
+TEST_F(XIniFileTest, DeleteOfAbsentKeyStillRewrites) {
+  dir_.WriteBytes(L"a.ini", "[S]\r\n\r\n\r\nk=1");
+  auto doc = LoadXIni(dir_.Path(L"a.ini"));
+  doc->DeleteKey(1, L"absent");
+  EXPECT_EQ(dir_.ReadBytes(L"a.ini"), "[S]\r\nk=1\r\n\r\n");
+}
+
+TEST_F(XIniFileTest, UnreadableFileGivesNoDocument) {
+  test::UnreadableFile locked(dir_.Path(L"locked.ini"));
+  EXPECT_EQ(LoadXIni(dir_.Path(L"locked.ini")), nullptr);
+  EXPECT_EQ(OpenXIni(dir_.Path(L"locked.ini"), false, true), nullptr);
+  EXPECT_TRUE(locked.Untouched());
+}
+
+}  // namespace
+}  // namespace zv

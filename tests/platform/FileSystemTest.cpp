@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/PathUtils.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "support/TempDir.h"
+
+namespace zv {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::wstring> Names(const std::vector<FolderEntry>& entries) {
+  std::vector<std::wstring> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  return names;
+}
+
+TEST(FileSystem, ReadDistinguishesMissingFolderAndFile) {
+  TempDir dir;
+  dir.WriteBytes(L"f.bin", std::string("a\0b", 3));
+  dir.MakeFolder(L"sub");
+  std::string bytes = "stale";
+  EXPECT_EQ(ReadWholeFile(dir.Path(L"f.bin"), bytes), ReadResult::kOk);
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  EXPECT_EQ(ReadWholeFile(dir.Path(L"sub"), bytes), ReadResult::kMissing);
+  EXPECT_EQ(ReadWholeFile(dir.Path(L"none"), bytes), ReadResult::kMissing);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(FileExists(dir.Path(L"f.bin")));
+  EXPECT_FALSE(FileExists(dir.Path(L"sub")));
+  EXPECT_TRUE(FolderExists(dir.Path(L"sub")));
+  EXPECT_FALSE(FolderExists(dir.Path(L"f.bin")));
+}
+
+TEST(FileSystem, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  dir.WriteBytes(L"t.ini", "old");
+  ASSERT_TRUE(WriteFileAtomic(dir.Path(L"t.ini"), "new content"));
+  EXPECT_EQ(dir.ReadBytes(L"t.ini"), "new content");
+  ASSERT_TRUE(WriteFileAtomic(dir.Path(L"created.ini"), ""));
+  EXPECT_TRUE(dir.Exists(L"created.ini"));
+  EXPECT_EQ(Names(ListFolder(dir.path())), (std::vector<std::wstring>{L"created.ini", L"t.ini"}));
+}
+
+TEST(FileSystem, AtomicWriteRefusesReadOnlyTargetAndMissingFolder) {
+  TempDir dir;
+  dir.WriteBytes(L"ro.ini", "keep");
+  std::filesystem::permissions(NativePath(dir.Path(L"ro.ini")),
+                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_FALSE(WriteFileAtomic(dir.Path(L"ro.ini"), "changed"));
+  EXPECT_EQ(dir.ReadBytes(L"ro.ini"), "keep");
+  EXPECT_FALSE(WriteFileAtomic(dir.Path(L"no\\such\\folder.ini"), "x"));
+  EXPECT_EQ(ListFolder(dir.path()).size(), 1u);
+  EXPECT_TRUE(ListFolder(dir.path())[0].isReadOnly);
+}
+
+TEST(FileSystem, ListFolderKindsAndOrder) {
+  TempDir dir;
+  dir.WriteBytes(L"b.zv", "");
+  dir.WriteBytes(L"A.zv", "");
+  dir.WriteBytes(L"c.zv", "");
+  dir.MakeFolder(L"Beta");
+  const auto entries = ListFolder(dir.path());
+  ASSERT_EQ(entries.size(), 4u);
+#ifndef _WIN32
+  EXPECT_EQ(Names(entries), (std::vector<std::wstring>{L"A.zv", L"b.zv", L"Beta", L"c.zv"}));
+#endif
+  for (const auto& e : entries) EXPECT_EQ(e.isFolder, e.name == L"Beta") << e.name;
+  EXPECT_TRUE(ListFolder(dir.Path(L"missing")).empty());
+}
+
+TEST(FileSystem, CreateFolderPathMakesParents) {
+  TempDir dir;
+  EXPECT_TRUE(CreateFolderPath(dir.Path(L"a\\b\\c\\")));
+  EXPECT_TRUE(FolderExists(dir.Path(L"a\\b\\c")));
+  EXPECT_TRUE(CreateFolderPath(dir.Path(L"a\\b")));
+  EXPECT_TRUE(CreateFolder(dir.Path(L"a")));
+}
+
+TEST(FileSystem, ProgramAndCurrentFolderEndWithSeparator) {
+  EXPECT_TRUE(IsPathSep(ProgramFolder().back()));
+  EXPECT_TRUE(IsPathSep(CurrentFolder().back()));
+  EXPECT_TRUE(IsAbsolutePath(ProgramFolder()));
+}
+
+#ifndef _WIN32
+TEST(FileSystem, WritingThroughALinkChangesItsTarget) {
+  TempDir dir;
+  dir.WriteBytes(L"real.ini", "old");
+  std::filesystem::create_symlink("real.ini", NativePath(dir.Path(L"link.ini")));
+  ASSERT_TRUE(WriteFileAtomic(dir.Path(L"link.ini"), "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(NativePath(dir.Path(L"link.ini"))));
+  EXPECT_EQ(dir.ReadBytes(L"real.ini"), "new");
+}
+
+TEST(FileSystem, AtomicWriteKeepsPermissions) {
+  TempDir dir;
+  dir.WriteBytes(L"p.ini", "old");
+  const auto file = NativePath(dir.Path(L"p.ini"));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_TRUE(WriteFileAtomic(dir.Path(L"p.ini"), "new"));
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+#endif
+
+TEST(Text, AnsiRoundTripsEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+#ifndef _WIN32
+  EXPECT_EQ(WideToAnsi(AnsiToWide(all)), all);
+#endif
+  EXPECT_EQ(WideToAnsi(AnsiToWide("plain ascii")), "plain ascii");
+  EXPECT_EQ(CharToLower(L'\u0416'), L'\u0436');
+  EXPECT_EQ(CharToUpper(L'\u00E9'), L'\u00C9');
+}
+
+}  // namespace
+}  // namespace zv
