@@ -1,0 +1,107 @@
+#pragma once
+// The records shared by the configuration, the catalogue and the engine.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/ForbiddenActions.h"
+#include "foundation/XIniFile.h"
+
+namespace zv {
+
+// Program-wide settings from the main Config.ini. A field ending in Setting
+// holds the text as read; the field without it holds the resolved value.
+struct TMainConfiguration {
+  std::wstring PresetsDirectory;
+  std::wstring PresetsDirectorySetting;
+  std::wstring DefaultDirectory;
+  std::wstring LogFile;
+  uint8_t LogLevel = 0;
+  bool TopMost = false;
+  bool AutoClose = false;
+  std::wstring LastCategory;
+  std::wstring Language;
+  std::wstring LanguageLCID;
+  std::wstring LanguagesDirectory;
+  std::wstring LanguagesDirectorySetting;
+  bool ShowProgress = false;
+  std::wstring ExternalEditor;
+  std::wstring ExternalEditorSetting;
+  int32_t CloseProcessWait = 0;
+  bool TerminateAfterWait = false;
+  std::wstring FreePresetsDirectory;
+  std::wstring FreePresetsDirectorySetting;
+  bool ShowFreePresets = false;
+  bool PreferSystemDialogs = false;
+  std::wstring RussianSpeakingLCIDs;
+  int32_t ForbiddenActions = 0;
+  std::wstring ForbiddenSections;
+  std::wstring GUIRectangle;
+  bool RussianSpeakingCached = false;
+};
+
+inline constexpr int kChangedOptionCount = 13;
+
+struct TMainSettings {
+  TMainConfiguration Configuration;
+  // Marked by the Options page; only marked options are written back.
+  std::array<bool, kChangedOptionCount> ChangedOptions{};
+  TStringList PreActions;
+  TStringList PostActions;
+  TForbiddenActions Forbidden;
+};
+
+// State kept beside MainSettings for the whole run.
+struct TProgramState {
+  bool ForbiddenEdited = false;
+  bool ForbiddenActionsOverridden = false;
+  bool ForbiddenSectionsOverridden = false;
+  std::wstring MaximizedRectangle;
+};
+
+struct TCategoryConfiguration {
+  std::wstring DefaultDirectory;
+  std::wstring DefaultFile;
+  std::wstring PreviewsDirectory;
+  std::wstring Name;
+  std::wstring Description;
+  std::wstring LastPreset;
+  int32_t CloseProcessWait = 0;
+  bool TerminateAfterWait = false;
+  std::wstring PreviewTemplate;
+};
+
+struct TCategoryInfo {
+  TCategoryConfiguration Configuration;
+  TStringList PreActions;
+  TStringList PostActions;
+  std::shared_ptr<TMainSettings> MainSettings;
+  std::wstring FolderPath;  // ends with a separator
+  std::wstring FolderName;
+};
+
+struct TPresetConfiguration {
+  std::wstring DefaultDirectory;
+  std::wstring DefaultFile;
+  std::wstring Preview;
+  std::wstring Name;
+  std::wstring Description;
+  std::wstring Author;
+  int32_t CloseProcessWait = 0;
+  bool TerminateAfterWait = false;
+};
+
+struct TPresetInfo {
+  // The preset file's document while its own sections run; empty otherwise.
+  std::unique_ptr<TXIniDocument> Document;
+  TPresetConfiguration Configuration;
+  TStringList PreActions;
+  TStringList PostActions;
+  std::shared_ptr<TCategoryInfo> Category;
+  std::wstring FilePath;
+  std::wstring FileName;
+};
+
+}  // namespace zv

@@ -1,0 +1,17 @@
+#include "engine/AppContext.h"
+
+#include "config/MainConfiguration.h"
+
+namespace zv {
+
+AppContext::AppContext(HostContext host)
+    : Host(std::move(host)),
+      MainSettings(NewEmptyMainSettings(Host)),
+      LogMessages(DefaultLogMessages()),
+      Progress(LogMessages) {}
+
+void AppContext::LogMessage(int number, const std::wstring& argument) {
+  AddLogLine(0, FormatLogMessage(LogMessages[static_cast<size_t>(number)], argument));
+}
+
+}  // namespace zv

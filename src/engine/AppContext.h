@@ -1,0 +1,71 @@
+#pragma once
+// One application of the engine: the host it runs on, the program-wide
+// settings, the state the driver shares with the section processor, the log
+// and the platform services. Passed to every engine operation, so tests can
+// run many applications in one process.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ZvTypeDefs.h"
+#include "platform/HostContext.h"
+#include "progress/LogMessages.h"
+#include "progress/ProgressUnit.h"
+
+namespace zv {
+
+class Clock;
+class DialogService;
+class RegistryService;
+class ProcessService;
+class ShellService;
+
+// The services the engine calls. Not owned; a null service makes the
+// commands that need it do nothing.
+struct EngineServices {
+  Clock* clock = nullptr;
+  DialogService* dialogs = nullptr;
+  RegistryService* registry = nullptr;
+  ProcessService* processes = nullptr;
+  ShellService* shell = nullptr;
+};
+
+class AppContext {
+ public:
+  explicit AppContext(HostContext host);
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  HostContext Host;
+  std::shared_ptr<TMainSettings> MainSettings;
+  TProgramState State;
+  TLogMessages LogMessages;
+  TProgressLog Progress;
+  EngineServices Services;
+
+  // Set by the driver; read by the section processor and the families.
+  std::shared_ptr<TPresetInfo> CurrentPreset;
+  int32_t CurrentPresetSection = 0;
+  int32_t SectionProgressStep = 0;
+
+  // Which file each stretch of sections that "#include" inserted into
+  // PresetDocument came from, so a file never includes itself, directly or
+  // through others.
+  struct IncludedRange {
+    int32_t first = 0;
+    int32_t last = 0;
+    std::wstring file;
+  };
+  std::vector<IncludedRange> IncludedRanges;
+
+  // The preset's document while its own sections run, else nullptr.
+  TXIniDocument* PresetDocument() const { return CurrentPreset ? CurrentPreset->Document.get() : nullptr; }
+
+  void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
+  // Writes LogMessages[number] (formatted with `argument`) with step 0.
+  void LogMessage(int number, const std::wstring& argument = std::wstring());
+};
+
+}  // namespace zv

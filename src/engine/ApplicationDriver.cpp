@@ -1,0 +1,121 @@
+#include "engine/ApplicationDriver.h"
+
+#include "config/Catalogue.h"
+#include "engine/SectionProcessor.h"
+#include "foundation/PathUtils.h"
+#include "platform/FileSystem.h"
+
+namespace zv {
+namespace {
+
+// One of the six lists around a preset's own sections.
+struct ActionList {
+  const TStringList& lines;
+  int forbidSwitch;
+  std::wstring header;
+  const std::wstring& defaultDirectory;
+  const std::wstring& defaultFile;
+};
+
+const std::wstring kNoFile;
+
+void RunActionList(AppContext& app, const TForbiddenActions& forbidden, const ActionList& list) {
+  if (list.lines.empty() || forbidden.IsActionForbidden(list.forbidSwitch)) return;
+  app.AddLogLine(2, list.header);
+  RunActions(app, list.lines, list.defaultDirectory, list.defaultFile);
+}
+
+std::wstring CategoryConfigName(const TCategoryInfo& category) { return category.FolderName + L"\\Config.ini"; }
+
+}  // namespace
+
+void RunActions(AppContext& app, const TStringList& lines, const std::wstring& defaultDirectory,
+                const std::wstring& defaultFile) {
+  static const TStringList kNoLines;
+  for (const std::wstring& line : lines) ProcessSection(app, line, kNoLines, defaultDirectory, defaultFile);
+}
+
+void StripConfigurationSections(TXIniDocument& doc) {
+  for (const wchar_t* name : {L"Configuration", L"PreActions", L"PostActions", L"Aliases"}) {
+    for (int32_t i = 1; i <= doc.LastSectionIndex(); ++i) {
+      if (doc.GetSectionName(i) == name) {
+        doc.DeleteSection(i);
+        break;
+      }
+    }
+  }
+}
+
+void ApplyOwnSections(AppContext& app, const std::wstring& path, const std::wstring& defaultDirectory,
+                      const std::wstring& defaultFile) {
+  TPresetInfo& preset = *app.CurrentPreset;
+  preset.Document = LoadXIni(path);
+  if (!preset.Document) {
+    app.LogMessage(lmErrorReadingPreset, preset.FileName);
+    return;
+  }
+  TXIniDocument& doc = *preset.Document;
+  doc.AutoSave = false;
+  doc.Mode = ReadMode;
+  StripConfigurationSections(doc);
+  app.IncludedRanges.clear();
+  const int32_t count = doc.LastSectionIndex();
+  app.SectionProgressStep = count > 0 ? 88 / count : 100;
+
+  // The count is read afresh on every pass: "#include" inserts sections.
+  for (int32_t i = 1; i <= doc.LastSectionIndex(); ++i) {
+    const std::wstring name = doc.GetSectionName(i);
+    if (name.empty() || name[0] == CommentedSectionMark) continue;
+    app.CurrentPresetSection = i;
+    TStringList& lines = *doc.SectionLines(i);
+    lines.erase(lines.begin());
+    std::erase_if(lines, [](const std::wstring& line) { return !line.empty() && line[0] == L';'; });
+    const TStringList body = lines;  // "#include" may move the document's own list
+    ProcessSection(app, name, body, defaultDirectory, defaultFile);
+  }
+  app.IncludedRanges.clear();
+  preset.Document.reset();
+}
+
+void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset) {
+  app.CurrentPreset = preset;
+  const TCategoryInfo& category = *preset->Category;
+  const TMainSettings& main = *category.MainSettings;
+  const TForbiddenActions& forbidden = main.Forbidden;
+  const std::wstring& mainDirectory = main.Configuration.DefaultDirectory;
+  const TCategoryConfiguration& cat = category.Configuration;
+  const TPresetConfiguration& own = preset->Configuration;
+
+  app.LogMessage(lmApplyingPreset, preset->FileName);
+  const ActionList preLists[] = {
+      {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},
+      {category.PreActions, TForbiddenActions::kCategoryPreActions,
+       L" >> [PreActions] (" + CategoryConfigName(category) + L"):", cat.DefaultDirectory, cat.DefaultFile},
+      {preset->PreActions, TForbiddenActions::kPresetPreActions, L" >> [PreActions] (" + preset->FileName + L"):",
+       own.DefaultDirectory, own.DefaultFile},
+  };
+  for (const ActionList& list : preLists) RunActionList(app, forbidden, list);
+
+  app.LogMessage(lmOwnSections, preset->FileName);
+  ApplyOwnSections(app, preset->FilePath, own.DefaultDirectory, own.DefaultFile);
+
+  const ActionList postLists[] = {
+      {preset->PostActions, TForbiddenActions::kPresetPostActions, L" >> [PostActions] (" + preset->FileName + L"):",
+       own.DefaultDirectory, own.DefaultFile},
+      {category.PostActions, TForbiddenActions::kCategoryPostActions,
+       L" >> [PostActions] (" + CategoryConfigName(category) + L"):", cat.DefaultDirectory, cat.DefaultFile},
+      {main.PostActions, TForbiddenActions::kMainPostActions, L" >> [PostActions] (Config.ini):", mainDirectory,
+       kNoFile},
+  };
+  for (const ActionList& list : postLists) RunActionList(app, forbidden, list);
+  app.AddLogLine(100, FormatLogMessage(app.LogMessages[lmPresetApplied], preset->FileName));
+}
+
+void ApplyPresetFile(AppContext& app, std::wstring path) {
+  ExpandEnvironment(path, app.Host.env());
+  if (!IsAbsolutePath(path)) path = app.Host.currentFolder + path;
+  if (!FileExists(path)) return;
+  ApplyPreset(app, LoadPreset(app.Host, path, NewEmptyCategory(app.Host)));
+}
+
+}  // namespace zv

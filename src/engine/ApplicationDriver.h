@@ -1,0 +1,31 @@
+#pragma once
+// Applies one preset: six action lists around the preset's own sections.
+
+#include <memory>
+#include <string>
+
+#include "engine/AppContext.h"
+
+namespace zv {
+
+// Applies the preset with its category's and main settings' action lists.
+void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset);
+
+// Runs every line of an action list as a command without body lines.
+void RunActions(AppContext& app, const TStringList& lines, const std::wstring& defaultDirectory,
+                const std::wstring& defaultFile);
+
+// Loads the preset file and runs its command sections in file order,
+// including sections that "#include" inserts on the way.
+void ApplyOwnSections(AppContext& app, const std::wstring& path, const std::wstring& defaultDirectory,
+                      const std::wstring& defaultFile);
+
+// Deletes the first section named Configuration, PreActions, PostActions and
+// Aliases, each when present.
+void StripConfigurationSections(TXIniDocument& doc);
+
+// Applies a preset file named on the command line: relative to the current
+// folder, without a category, main actions or action switches.
+void ApplyPresetFile(AppContext& app, std::wstring path);
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+#include "engine/IniSections.h"
+
+namespace zv {
+
+// Not built yet: every command of the family reports itself as missing.
+void ProcessIniSection(AppContext& app, const std::wstring&, std::wstring, const TStringList&, const std::wstring&,
+       const std::wstring&) {
+  app.LogMessage(lmNotImplemented);
+}
+
+void ProcessRedirectedIniSection(AppContext& app, const std::wstring&, std::wstring, const TStringList&, const std::wstring&,
+       const std::wstring&) {
+  app.LogMessage(lmNotImplemented);
+}
+
+}  // namespace zv

@@ -1,0 +1,15 @@
+#include "platform/HostContext.h"
+
+#include "platform/FileSystem.h"
+
+namespace zv {
+
+HostContext HostContext::FromSystem() {
+  HostContext host;
+  host.programFolder = ProgramFolder();
+  host.currentFolder = CurrentFolder();
+  host.environment = &SystemEnvironment();
+  return host;
+}
+
+}  // namespace zv
