@@ -9,6 +9,7 @@
 namespace zv {
 namespace {
 
+constexpr bool kExactNames = true;
 constexpr bool kAnyCase = false;
 constexpr bool kAutoSave = true;
 constexpr bool kNoAutoSave = false;
@@ -128,6 +129,24 @@ void DeriveKeyCommands(const IniCommand& c) { DeriveCommands(c, true); }
 // "Section]" alone acts on the whole section: an empty guard would never hold.
 void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 
+// --- split line form (ia, im, id, in) ---
+
+// One document for all lines, saved once at the end unless `apply` stopped
+// the command by returning false. A line that names no key logs message 8.
+template <typename Apply>
+void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
+  auto doc = OpenXIni(c.file, caseSensitive, kNoAutoSave);
+  if (!doc) return;
+  for (const std::wstring& line : c.lines) {
+    const SectionKeyLine split = SplitSectionKeyLine(line);
+    if (split.key.name.empty())
+      c.app.LogMessage(lmNoSectionName);
+    else if (!apply(*doc, split))
+      return;
+  }
+  doc->Save();
+}
+
 // --- ia: add missing keys ---
 
 void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
@@ -150,18 +169,11 @@ void AddKeys(const IniCommand& c) {
 }
 
 void AddKeyLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
-  if (!doc) return;
-  doc->AutoSave = kNoAutoSave;
-  for (const std::wstring& line : c.lines) {
-    const SectionKeyLine split = SplitSectionKeyLine(line);
-    doc->SelectSection(split.section);
-    if (split.key.name.empty())
-      c.app.LogMessage(lmNoSectionName);
-    else
-      AppendKeyIfMissing(*doc, split.key);
-  }
-  doc->Save();
+  EditKeyLines(c, kExactNames, [](TXIniDocument& doc, const SectionKeyLine& split) {
+    doc.SelectSection(split.section);
+    AppendKeyIfMissing(doc, split.key);
+    return true;
+  });
 }
 
 // --- im: set keys ---
@@ -184,17 +196,10 @@ void SetKeys(const IniCommand& c) {
 }
 
 void SetKeyLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
-  if (!doc) return;
-  doc->AutoSave = kNoAutoSave;
-  for (const std::wstring& line : c.lines) {
-    const SectionKeyLine split = SplitSectionKeyLine(line);
-    if (split.key.name.empty())
-      c.app.LogMessage(lmNoSectionName);
-    else
-      doc->WriteSectionValue(split.section, split.key.name, split.key.value);
-  }
-  doc->Save();
+  EditKeyLines(c, kExactNames, [](TXIniDocument& doc, const SectionKeyLine& split) {
+    doc.WriteSectionValue(split.section, split.key.name, split.key.value);
+    return true;
+  });
 }
 
 // --- ir: replace a section's content ---
@@ -255,17 +260,10 @@ void DeleteKeys(const IniCommand& c) {
 }
 
 void DeleteKeyLines(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
-  if (!doc) return;
-  for (const std::wstring& line : c.lines) {
-    const SectionKeyLine split = SplitSectionKeyLine(line);
-    if (split.key.name.empty()) {
-      c.app.LogMessage(lmNoSectionName);
-      continue;
-    }
-    if (const int32_t i = doc->FindSection(split.section); i >= 0) DeleteKeyLine(*doc, i, split.key);
-  }
-  doc->Save();
+  EditKeyLines(c, kAnyCase, [](TXIniDocument& doc, const SectionKeyLine& split) {
+    if (const int32_t i = doc.FindSection(split.section); i >= 0) DeleteKeyLine(doc, i, split.key);
+    return true;
+  });
 }
 
 // --- in: rename keys ---
@@ -288,23 +286,16 @@ void RenameKeys(const IniCommand& c) {
 
 // A line without a new name ends the command before anything is written.
 void RenameKeyLines(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
-  if (!doc) return;
-  for (const std::wstring& line : c.lines) {
-    const SectionKeyLine split = SplitSectionKeyLine(line);
-    if (split.key.name.empty()) {
-      c.app.LogMessage(lmNoSectionName);
-      continue;
-    }
-    const int32_t i = doc->FindSection(split.section);
-    if (i < 0) continue;
+  EditKeyLines(c, kAnyCase, [&c](TXIniDocument& doc, const SectionKeyLine& split) {
+    const int32_t i = doc.FindSection(split.section);
+    if (i < 0) return true;
     if (split.key.value.empty()) {
       c.app.LogMessage(lmNoNewName, split.key.name);
-      return;
+      return false;
     }
-    doc->RenameKey(i, split.key.name, split.key.value);
-  }
-  doc->Save();
+    doc.RenameKey(i, split.key.name, split.key.value);
+    return true;
+  });
 }
 
 // --- ic, iC: comment out or in ---
@@ -647,8 +638,8 @@ void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, s
     SwapSectionNames(*c);
     return;
   }
-  std::wstring target;
   if (letter == L'\0' || std::wstring_view(kRedirectedLetters).find(letter) == std::wstring_view::npos) return;
+  std::wstring target;
   if (!ChooseRedirectTarget(*c, target) || target.find(L'|') != std::wstring::npos) return;
   ProcessSection(app, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, lines, defaultDirectory,
                  defaultFile);

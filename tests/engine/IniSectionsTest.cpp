@@ -56,25 +56,34 @@ class IniSectionsTest : public ::testing::Test {
     return text;
   }
 
+  // Makes the file (kAbsent: removes it) and gives its bytes. A leading
+  // blank line, which every rewrite drops, tells whether it was written.
+  std::string Prepare(const std::wstring& file, const std::wstring& before) const {
+    DeleteFileAt(dir.Path(file));
+    const std::string bytes = WideToUtf8(L"\n" + before);
+    if (before != kAbsent) dir.WriteBytes(file, bytes);
+    return bytes;
+  }
+
+  void ExpectFile(const std::wstring& file, const std::wstring& after, const std::string& original) const {
+    if (after == kAbsent)
+      EXPECT_FALSE(dir.Exists(file)) << WideToUtf8(file);
+    else if (after == kUnchanged)
+      EXPECT_EQ(dir.ReadBytes(file), original) << WideToUtf8(file);
+    else
+      EXPECT_EQ(Read(file), after);
+  }
+
   void Check(const std::vector<FileCase>& cases, const std::wstring& defaultFile = L"") {
     for (const FileCase& c : cases) CheckCase(c, defaultFile);
   }
 
   void CheckCase(const FileCase& c, const std::wstring& defaultFile) {
     SCOPED_TRACE(WideToUtf8(c.name + L" / " + (c.lines.empty() ? L"" : c.lines[0])));
-    DeleteFileAt(dir.Path(L"a.ini"));
     log.lines.clear();
-    // A leading blank line, which every rewrite drops, tells whether the
-    // file was written.
-    const std::string original = WideToUtf8(L"\n" + c.before);
-    if (c.before != kAbsent) dir.WriteBytes(L"a.ini", original);
+    const std::string original = Prepare(L"a.ini", c.before);
     Run(c.name, c.lines, defaultFile);
-    if (c.after == kAbsent)
-      EXPECT_FALSE(dir.Exists(L"a.ini"));
-    else if (c.after == kUnchanged)
-      EXPECT_EQ(dir.ReadBytes(L"a.ini"), original);
-    else
-      EXPECT_EQ(Read(L"a.ini"), c.after);
+    ExpectFile(L"a.ini", c.after, original);
     std::vector<std::wstring> expected{L"[" + c.name + L"]"};
     expected.insert(expected.end(), c.log.begin(), c.log.end());
     EXPECT_EQ(log.lines, expected);
@@ -369,22 +378,12 @@ TEST_F(IniRedirectionTest, ChoosesTheTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.name + L" on " + c.main));
     log.lines.clear();
-    const std::string mainBytes = WideToUtf8(L"\n" + c.main), altBytes = WideToUtf8(L"\n" + c.alternate);
-    dir.WriteBytes(L"a.ini", mainBytes);
-    DeleteFileAt(dir.Path(L"alt.ini"));
-    if (c.alternate != kAbsent) dir.WriteBytes(L"alt.ini", altBytes);
+    const std::string mainBytes = Prepare(L"a.ini", c.main);
+    const std::string altBytes = Prepare(L"alt.ini", c.alternate);
     Run(c.name, {L"k"});
     EXPECT_EQ(log.lines, c.log);
-    if (c.mainAfter == kUnchanged)
-      EXPECT_EQ(dir.ReadBytes(L"a.ini"), mainBytes);
-    else
-      EXPECT_EQ(Read(L"a.ini"), c.mainAfter);
-    if (c.alternateAfter == kAbsent)
-      EXPECT_FALSE(dir.Exists(L"alt.ini"));
-    else if (c.alternateAfter == kUnchanged)
-      EXPECT_EQ(dir.ReadBytes(L"alt.ini"), altBytes);
-    else
-      EXPECT_EQ(Read(L"alt.ini"), c.alternateAfter);
+    ExpectFile(L"a.ini", c.mainAfter, mainBytes);
+    ExpectFile(L"alt.ini", c.alternateAfter, altBytes);
   }
 }
 
@@ -452,41 +451,41 @@ TEST_F(IniExchangeTest, UpdatesThePresetDocument) {
   EXPECT_EQ(Read(L"p.zv"), L"[ix|a.ini|s]\n\n");
 }
 
-TEST_F(IniExchangeTest, EmptySectionFieldExchangesThePreamble) {
-  dir.WriteText(L"a.ini", L"top=1\n\n[S]\na=1\n\n");
-  dir.WriteText(L"p.zv", L"[ix|a.ini]\ntop=2\n\n");
-  Apply(L"p.zv");
-  EXPECT_EQ(Read(L"a.ini"), L"top=2\n\n[S]\na=1\n\n");
-  EXPECT_EQ(Read(L"p.zv"), L"[ix|a.ini]\ntop=1\n\n");
-}
+// Files before and after applying p.zv.
+struct ExchangeCase {
+  const char* label;
+  std::vector<std::pair<std::wstring, std::wstring>> before;
+  std::vector<std::pair<std::wstring, std::wstring>> after;
+};
 
-// Each of two sections of the same name writes back to its own place.
-TEST_F(IniExchangeTest, SectionsOfTheSameName) {
-  dir.WriteText(L"a.ini", L"[S]\na=1\n\n");
-  dir.WriteText(L"p.zv", L"[ix|a.ini|S]\nx=1\n\n[ix|a.ini|S]\ny=1\n\n");
-  Apply(L"p.zv");
-  EXPECT_EQ(Read(L"a.ini"), L"[S]\ny=1\n\n");
-  EXPECT_EQ(Read(L"p.zv"), L"[ix|a.ini|S]\na=1\n\n[ix|a.ini|S]\nx=1\n\n");
-}
-
-// A section that "#include" brought in keeps its half in the included file.
-TEST_F(IniExchangeTest, IncludedSectionWritesToItsOwnFile) {
-  dir.WriteText(L"a.ini", kTarget);
-  dir.WriteText(L"p.zv", L"[#include|inc.zv]\n\n[ix|a.ini|T]\nq=1\n\n");
-  dir.WriteText(L"inc.zv", L"[Configuration]\nName=Inc\n\n[ix|a.ini|T]\nnot=me\n\n[ix|a.ini|S]\nx=1\n\n");
-  Apply(L"p.zv");
-  EXPECT_EQ(Read(L"a.ini"), L"[S]\nx=1\n\n[T]\nq=1\n\n");
-  EXPECT_EQ(Read(L"inc.zv"), L"[Configuration]\nName=Inc\n\n[ix|a.ini|T]\nt=1\n\n[ix|a.ini|S]\na=1\nb=2\n\n");
-  EXPECT_EQ(Read(L"p.zv"), L"[#include|inc.zv]\n\n[ix|a.ini|T]\nnot=me\n\n");
-}
-
-TEST_F(IniExchangeTest, RedirectedExchange) {
-  dir.WriteText(L"a.ini", L"[S]\nRedirectSection=alt.ini\n\n");
-  dir.WriteText(L"alt.ini", L"[S]\na=1\n\n");
-  dir.WriteText(L"p.zv", L"[Ix|a.ini|S]\nx=1\n\n");
-  Apply(L"p.zv");
-  EXPECT_EQ(Read(L"alt.ini"), L"[S]\nx=1\n\n");
-  EXPECT_EQ(Read(L"p.zv"), L"[Ix|a.ini|S]\na=1\n\n");
+TEST_F(IniExchangeTest, WritesBackWhereTheSectionCameFrom) {
+  const ExchangeCase cases[] = {
+      {"an empty section field exchanges the Preamble",
+       {{L"a.ini", L"top=1\n\n[S]\na=1\n\n"}, {L"p.zv", L"[ix|a.ini]\ntop=2\n\n"}},
+       {{L"a.ini", L"top=2\n\n[S]\na=1\n\n"}, {L"p.zv", L"[ix|a.ini]\ntop=1\n\n"}}},
+      {"two sections of one name each keep their own place",
+       {{L"a.ini", L"[S]\na=1\n\n"}, {L"p.zv", L"[ix|a.ini|S]\nx=1\n\n[ix|a.ini|S]\ny=1\n\n"}},
+       {{L"a.ini", L"[S]\ny=1\n\n"}, {L"p.zv", L"[ix|a.ini|S]\na=1\n\n[ix|a.ini|S]\nx=1\n\n"}}},
+      {"an included section keeps its half in the included file",
+       {{L"a.ini", kTarget},
+        {L"p.zv", L"[#include|inc.zv]\n\n[ix|a.ini|T]\nq=1\n\n"},
+        {L"inc.zv", L"[Configuration]\nName=Inc\n\n[ix|a.ini|T]\nnot=me\n\n[ix|a.ini|S]\nx=1\n\n"}},
+       {{L"a.ini", L"[S]\nx=1\n\n[T]\nq=1\n\n"},
+        {L"p.zv", L"[#include|inc.zv]\n\n[ix|a.ini|T]\nnot=me\n\n"},
+        {L"inc.zv", L"[Configuration]\nName=Inc\n\n[ix|a.ini|T]\nt=1\n\n[ix|a.ini|S]\na=1\nb=2\n\n"}}},
+      {"Ix exchanges with the file the redirection names",
+       {{L"a.ini", L"[S]\nRedirectSection=alt.ini\n\n"}, {L"alt.ini", L"[S]\na=1\n\n"},
+        {L"p.zv", L"[Ix|a.ini|S]\nx=1\n\n"}},
+       {{L"alt.ini", L"[S]\nx=1\n\n"}, {L"p.zv", L"[Ix|a.ini|S]\na=1\n\n"}}},
+      {"a target that cannot be written leaves the preset as it was",
+       {{L"p.zv", L"[ix|no folder\\a.ini|S]\nx=1\n\n"}}, {{L"p.zv", L"[ix|no folder\\a.ini|S]\nx=1\n\n"}}},
+  };
+  for (const ExchangeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const auto& [file, text] : c.before) dir.WriteText(file, text);
+    Apply(L"p.zv");
+    for (const auto& [file, text] : c.after) EXPECT_EQ(Read(file), text) << WideToUtf8(file);
+  }
 }
 
 TEST_F(IniExchangeTest, WithoutAPresetSectionNothingHappens) {
