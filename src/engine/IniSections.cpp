@@ -101,8 +101,8 @@ bool StartsWithKey(const std::wstring& line, const std::wstring& name) {
 bool GuardHolds(const std::wstring& guard, const TStringList& target) {
   if (guard.empty()) return false;
   const KeyLine key = SplitKeyLine(guard);
-  const auto found =
-      std::find_if(target.begin(), target.end(), [&](const std::wstring& line) { return StartsWithKey(line, key.name); });
+  const auto found = std::find_if(target.begin(), target.end(),
+                                  [&](const std::wstring& line) { return StartsWithKey(line, key.name); });
   return found != target.end() && (!key.hasValue || found->substr(key.name.size() + 1) == key.value);
 }
 
@@ -334,8 +334,8 @@ void CommentKeys(const IniCommand& c) {
   doc->SelectSection(c.section);
   TStringList body = BodyOf(*doc, doc->CurrentSection);
   for (const std::wstring& keyLine : c.lines) {
-    const auto found =
-        std::find_if(body.begin(), body.end(), [&](const std::wstring& line) { return NamesLine(keyLine, line, action); });
+    const auto found = std::find_if(body.begin(), body.end(),
+                                    [&](const std::wstring& line) { return NamesLine(keyLine, line, action); });
     if (found != body.end()) *found = Recomment(*found, action);
   }
   doc->Mode = WriteMode;
@@ -609,7 +609,8 @@ bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
 }  // namespace
 
 bool LinesMatchSection(const TStringList& guards, const TStringList& target) {
-  return std::all_of(guards.begin(), guards.end(), [&](const std::wstring& guard) { return GuardHolds(guard, target); });
+  return std::all_of(guards.begin(), guards.end(),
+                     [&](const std::wstring& guard) { return GuardHolds(guard, target); });
 }
 
 void ProcessIniSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,

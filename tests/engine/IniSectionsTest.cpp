@@ -112,7 +112,8 @@ TEST(LinesMatchSection, GuardRules) {
       {{L""}, false},
       {{L"a=1", L"missing"}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(LinesMatchSection(c.guards, body), c.holds) << WideToUtf8(c.guards.empty() ? L"" : c.guards[0]);
+  for (const Case& c : cases)
+    EXPECT_EQ(LinesMatchSection(c.guards, body), c.holds) << WideToUtf8(c.guards.empty() ? L"" : c.guards[0]);
 }
 
 TEST_F(IniSectionsTest, AddKeys) {
