@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "config/ConfigTestSupport.h"
@@ -123,24 +122,16 @@ TEST_F(LanguageTest, RussianLcidSwitchesTheLocalisedFallback) {
 }
 
 // The language files shipped with the demo catalogue.
-std::filesystem::path ShippedLanguages() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "Languages";
-}
-
-std::unique_ptr<TXIniDocument> LoadShipped(const char* fileName) {
-  const std::filesystem::path path = ShippedLanguages() / fileName;
-  if (!std::filesystem::exists(path)) return nullptr;
-#ifdef _WIN32
-  auto doc = LoadXIni(path.wstring());
-#else
-  auto doc = LoadXIni(Utf8ToWide(path.string()));
-#endif
+std::unique_ptr<TXIniDocument> LoadShipped(const std::wstring& fileName) {
+  const std::wstring examples = test::ExamplesFolder();
+  if (examples.empty()) return nullptr;
+  auto doc = LoadXIni(examples + L"Languages" + kSep + fileName);
   if (doc) doc->CaseSensitive = false;
-  return doc;
+  return doc && doc->FileExisted ? std::move(doc) : nullptr;
 }
 
 TEST(ShippedLanguages, RussianTranslatesEveryText) {
-  auto doc = LoadShipped("Russian.lng");
+  auto doc = LoadShipped(L"Russian.lng");
   if (!doc) GTEST_SKIP() << "examples not found beside the sources";
   EXPECT_EQ(doc->Encoding, teUtf8);
   for (const TLanguageTextRow& row : InterfaceTextTable())
@@ -154,7 +145,7 @@ TEST(ShippedLanguages, RussianTranslatesEveryText) {
 }
 
 TEST(ShippedLanguages, PartialFileKeepsEnglishForTheRest) {
-  auto doc = LoadShipped("Deutsch.lng");
+  auto doc = LoadShipped(L"Deutsch.lng");
   if (!doc) GTEST_SKIP() << "examples not found beside the sources";
   EXPECT_EQ(doc->Encoding, teUtf8);
   const TLanguage german = ReadLanguage(*doc);
