@@ -119,10 +119,10 @@ std::wstring ReadLocalized(TXIniDocument& doc, const std::wstring& key, const st
 std::shared_ptr<TCategoryInfo> LoadCategory(const HostContext& host, const std::wstring& folderPath,
                                             std::shared_ptr<TMainSettings> mainSettings) {
   auto category = std::make_shared<TCategoryInfo>();
-  category->FolderPath = folderPath;
-  category->FolderName = FolderNameOf(folderPath);
+  category->FolderPath = folderPath.empty() ? folderPath : IncludeTrailingSeparator(folderPath);
+  category->FolderName = FolderNameOf(category->FolderPath);
   category->MainSettings = mainSettings ? std::move(mainSettings) : NewEmptyMainSettings(host);
-  auto doc = OpenConfigForReading(folderPath + kConfigFileName);
+  auto doc = OpenConfigForReading(category->FolderPath + kConfigFileName);
   ReadCategoryConfiguration(*doc, host.env(), *category);
   ReadActionLists(*doc, *category);
   return category;
@@ -176,7 +176,7 @@ std::vector<std::wstring> ListFreePresetFiles(const TMainSettings& settings) {
 std::vector<std::shared_ptr<TPresetInfo>> ListPresetFiles(const HostContext& host,
                                                           const std::shared_ptr<TCategoryInfo>& category) {
   std::vector<std::shared_ptr<TPresetInfo>> presets;
-  if (category->FolderPath.empty()) return presets;
+  if (!category || category->FolderPath.empty()) return presets;
   for (const FolderEntry& entry : ListFolder(category->FolderPath))
     if (IsPresetFileName(entry) && entry.name[0] != L'.')
       presets.push_back(LoadPreset(host, category->FolderPath + entry.name, category));

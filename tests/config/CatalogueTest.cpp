@@ -48,6 +48,10 @@ TEST_F(CatalogueTest, CategoryWithoutConfigIniTakesDefaults) {
   EXPECT_EQ(c.PreviewTemplate, L"");
   EXPECT_TRUE(tools->PreActions.empty());
   EXPECT_FALSE(program.dir.Exists(L"Presets\\Tools\\Config.ini"));
+
+  const auto withoutSeparator = LoadCategory(program.host, program.Path(L"Presets\\Tools"), main);
+  EXPECT_EQ(withoutSeparator->FolderPath, tools->FolderPath);
+  EXPECT_EQ(withoutSeparator->FolderName, L"Tools");
 }
 
 TEST_F(CatalogueTest, CategorySettingsResolveAgainstTheirBases) {
