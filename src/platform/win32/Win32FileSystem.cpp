@@ -45,6 +45,12 @@ std::wstring WithTrailingBackslash(std::wstring path) {
   return path;
 }
 
+// Other reparse points (deduplicated or cloud files) are ordinary entries.
+bool IsLink(const WIN32_FIND_DATAW& data) {
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(NativePath(path).c_str()); }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -139,11 +145,11 @@ bool FolderExists(const std::wstring& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
-  std::vector<FolderEntry> entries;
+std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
   FindHandle find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
-  if (!find.Valid()) return entries;
+  if (!find.Valid()) return std::nullopt;
+  std::vector<FolderEntry> entries;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -152,9 +158,14 @@ std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
     entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isHidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     entry.isReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry.isLink = IsLink(data);
     entries.push_back(std::move(entry));
   } while (FindNextFileW(find.Get(), &data));
   return entries;
+}
+
+std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
+  return TryListFolder(folder).value_or(std::vector<FolderEntry>{});
 }
 
 bool CreateFolder(const std::wstring& path) {
