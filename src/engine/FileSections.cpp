@@ -47,14 +47,16 @@ struct SectionFolders {
 
 // No field: the default directory for both. One field: that folder for both,
 // as written (no %NAME% expansion). Two or more: source and target folders.
-SectionFolders ReadSectionFolders(const AppContext& app, std::wstring rest, const std::wstring& defaultDirectory) {
+SectionFolders ReadSectionFolders(const AppContext& app, const std::wstring& rest,
+                                  const std::wstring& defaultDirectory) {
   if (rest.empty()) return {defaultDirectory, defaultDirectory};
-  if (rest.find(L'|') == std::wstring::npos) {
+  if (!ContainsAnyChar(rest, L"|")) {
     const std::wstring folder = AsFolder(rest, defaultDirectory);
     return {folder, folder};
   }
-  std::wstring source = FolderField(app, CutNextField(rest), defaultDirectory);
-  return {std::move(source), FolderField(app, CutNextField(rest), defaultDirectory)};
+  std::wstring fields = rest;
+  std::wstring source = FolderField(app, CutNextField(fields), defaultDirectory);
+  return {std::move(source), FolderField(app, CutNextField(fields), defaultDirectory)};
 }
 
 std::wstring ResolveField(const AppContext& app, std::wstring field, const std::wstring& folder) {
@@ -277,7 +279,7 @@ void RunLine(AppContext& app, const FileLine& line) {
 void ProcessFileSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
                         const std::wstring& defaultDirectory, const std::wstring&) {
   const wchar_t sectionLetter = command.size() > 1 ? command[1] : 0;
-  const SectionFolders folders = ReadSectionFolders(app, std::move(rest), defaultDirectory);
+  const SectionFolders folders = ReadSectionFolders(app, rest, defaultDirectory);
   for (const std::wstring& text : lines) {
     if (const auto line = ReadLine(app, text, sectionLetter, folders)) RunLine(app, *line);
   }
