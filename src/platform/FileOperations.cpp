@@ -25,11 +25,12 @@ bool WalkFolder(const std::wstring& folder, bool stopOnFailure, Visit&& visit) {
   return ok;
 }
 
-// What a tree copy does with a file, by whether the target file exists.
-enum class WhenExists { kKeep, kReplace, kReplaceIfOlder };
-struct FileRule {
-  WhenExists existing;
-  bool addMissing;
+// What a tree copy does with each file and sub-folder.
+enum class TreeRule {
+  kKeepExisting,     // copy what is missing, keep what is there
+  kReplaceExisting,  // copy everything over what is there
+  kUpdate,           // replace older files, copy what is missing
+  kUpdateExisting,   // replace older files only
 };
 
 // One copy or update of a folder tree. It never walks into its own target
@@ -37,7 +38,7 @@ struct FileRule {
 // link back up the tree), so every walk ends and copies each file once.
 class TreeCopy {
  public:
-  TreeCopy(FileRule rule, bool stopOnFailure) : rule_(rule), stopOnFailure_(stopOnFailure) {}
+  TreeCopy(TreeRule rule, bool stopOnFailure) : rule_(rule), stopOnFailure_(stopOnFailure) {}
 
   bool Run(const std::wstring& source, const std::wstring& target) {
     if (!FolderExists(source) || !CreateFolderPath(target)) return false;
@@ -66,25 +67,32 @@ class TreeCopy {
   bool CopySubFolder(const std::wstring& source, const std::wstring& target) {
     const auto id = IdentityOf(source);
     if (MustSkip(id)) return true;
-    if (!rule_.addMissing && !FolderExists(target)) return true;
+    if (rule_ == TreeRule::kUpdateExisting && !FolderExists(target)) return true;
     return CreateFolder(target) && CopyFolder(source, target, id);
   }
 
   bool CopyFile(const std::wstring& source, const std::wstring& target) const {
-    if (!FileExists(target)) return !rule_.addMissing || CopySingleFile(source, target, true) == CopyResult::kCopied;
-    switch (rule_.existing) {
-      case WhenExists::kKeep:
-        return true;
-      case WhenExists::kReplaceIfOlder:
-        if (!IsSourceNewer(source, target)) return true;
-        break;
-      case WhenExists::kReplace:
+    switch (rule_) {
+      case TreeRule::kKeepExisting: {
+        // Trying the copy first spares a look-up for every new file.
+        const CopyResult result = CopySingleFile(source, target, true);
+        return result == CopyResult::kCopied || (result == CopyResult::kTargetExists && FileExists(target));
+      }
+      case TreeRule::kReplaceExisting:
+        return Copied(source, target, false);
+      case TreeRule::kUpdate:
+      case TreeRule::kUpdateExisting:
         break;
     }
-    return CopySingleFile(source, target, false) == CopyResult::kCopied;
+    if (!FileExists(target)) return rule_ == TreeRule::kUpdateExisting || Copied(source, target, true);
+    return !IsSourceNewer(source, target) || Copied(source, target, false);
   }
 
-  FileRule rule_;
+  static bool Copied(const std::wstring& source, const std::wstring& target, bool failIfExists) {
+    return CopySingleFile(source, target, failIfExists) == CopyResult::kCopied;
+  }
+
+  TreeRule rule_;
   bool stopOnFailure_;
   std::optional<FileIdentity> targetRoot_;
   std::vector<FileIdentity> walking_;
@@ -112,12 +120,13 @@ std::wstring ParentFolder(std::wstring path) {
 }  // namespace
 
 bool CopyFolderTree(const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool overwrite) {
-  const FileRule rule{overwrite ? WhenExists::kReplace : WhenExists::kKeep, true};
+  const TreeRule rule = overwrite ? TreeRule::kReplaceExisting : TreeRule::kKeepExisting;
   return TreeCopy(rule, stopOnFailure).Run(source, target);
 }
 
 bool UpdateFolderTree(const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool addMissing) {
-  return TreeCopy({WhenExists::kReplaceIfOlder, addMissing}, stopOnFailure).Run(source, target);
+  const TreeRule rule = addMissing ? TreeRule::kUpdate : TreeRule::kUpdateExisting;
+  return TreeCopy(rule, stopOnFailure).Run(source, target);
 }
 
 bool DeleteFolderTree(const std::wstring& folder, bool clearAttributes, bool stopOnFailure, bool removeFolder) {

@@ -58,12 +58,13 @@ bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer);
 // --- The system steps the operations above are made of; one implementation
 // per platform, each behaving as the Windows call does.
 
-enum class CopyResult { kCopied, kPathNotFound, kFailed };
+enum class CopyResult { kCopied, kTargetExists, kPathNotFound, kFailed };
 
 // Copies content, the read-only attribute and the last-write time. Fails,
-// touching nothing, when the target exists and `failIfExists` is set, when it
-// is read-only, or when it is the source itself. kPathNotFound: the target's
-// folder is missing. A copy that fails half-way leaves no new file behind.
+// touching nothing, when the target exists and `failIfExists` is set
+// (kTargetExists), when it is read-only, or when it is the source itself.
+// kPathNotFound: the target's folder is missing. A copy that fails half-way
+// leaves no new file behind.
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists);
 
 // Deletes one file or link. A read-only file stays (false).

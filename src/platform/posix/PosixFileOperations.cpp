@@ -67,20 +67,25 @@ bool KernelCopyUnsupported(int error) {
 }
 
 // The kernel copies the bytes itself where it can (no pass through this
-// process, and a shared extent on file systems that offer one). Files that
-// report no size (those of /proc) are read to their end instead.
+// process, and a shared extent on file systems that offer one), up to the
+// size the file had when it was opened. Files that report no size (those of
+// /proc) are read to their end instead.
 bool CopyContents(int from, int to, off_t size) {
-  if (size > 0) {
-    for (;;) {
-      const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1u << 30, 0);
-      if (n == 0) return true;
-      if (n > 0) continue;
-      if (errno == EINTR) continue;
-      if (!KernelCopyUnsupported(errno)) return false;
-      break;  // go on from the current offsets with plain reads
+  const auto readToEnd = [from, to] {
+    return ReadChunks(from, [to](const char* data, size_t n) { return WriteAll(to, data, n); });
+  };
+  for (off_t left = size; left > 0;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+    if (n > 0) {
+      left -= n;
+    } else if (n == 0) {
+      return true;  // the file shrank meanwhile
+    } else if (errno != EINTR) {
+      // Go on from the current offsets with plain reads.
+      return KernelCopyUnsupported(errno) && readToEnd();
     }
   }
-  return ReadChunks(from, [to](const char* data, size_t n) { return WriteAll(to, data, n); });
+  return size > 0 || readToEnd();
 }
 
 // Writes at the end of the file, holding a lock on the range it adds so that
@@ -102,17 +107,27 @@ bool AppendLocked(int fd, const char* data, size_t size) {
   return written;
 }
 
-// Opens the target of a copy. `created` tells whether the file is new.
-// Errors stay in errno.
+// Replaces an open, existing target: refused when it is no plain file, is
+// read-only or is the source itself. A read-only source makes it read-only,
+// as the attribute travels with a Windows copy.
+bool PrepareReplacedTarget(int fd, const struct stat& source) {
+  struct stat existing;
+  if (::fstat(fd, &existing) != 0 || !S_ISREG(existing.st_mode) || SameFile(existing, source) ||
+      IsReadOnly(existing))
+    return false;
+  if (IsReadOnly(source) && ::fchmod(fd, existing.st_mode & 07777 & ~kWriteBits) != 0) return false;
+  return ::ftruncate(fd, 0) == 0;
+}
+
+// Opens the target of a copy: a new file with the source's permissions (less
+// the umask, as every new file), or without `failIfExists` an existing file
+// made ready for replacing. `created` tells which; errors stay in errno.
 int OpenCopyTarget(const std::string& path, bool failIfExists, const struct stat& source, bool& created) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777);
   created = fd >= 0;
   if (created || errno != EEXIST || failIfExists) return fd;
   fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return fd;
-  struct stat existing;
-  if (::fstat(fd, &existing) != 0 || !S_ISREG(existing.st_mode) || SameFile(existing, source) ||
-      IsReadOnly(existing) || ::ftruncate(fd, 0) != 0) {
+  if (fd >= 0 && !PrepareReplacedTarget(fd, source)) {
     ::close(fd);
     errno = EACCES;
     return -1;
@@ -120,11 +135,9 @@ int OpenCopyTarget(const std::string& path, bool failIfExists, const struct stat
   return fd;
 }
 
-// The copy carries the source's permissions (so its read-only state) and its
-// last-write time, as a Windows copy carries attributes and times.
-bool CopyMetadata(int to, const struct stat& source) {
-  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-  return ::fchmod(to, source.st_mode & 0777) == 0 && ::futimens(to, times) == 0;
+CopyResult CopyFailure(int error) {
+  if (error == ENOENT) return CopyResult::kPathNotFound;
+  return error == EEXIST ? CopyResult::kTargetExists : CopyResult::kFailed;
 }
 
 }  // namespace
@@ -136,8 +149,10 @@ CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target
   const std::string to = NativePath(target);
   bool created = false;
   Fd out(OpenCopyTarget(to, failIfExists, st, created));
-  if (!out.Valid()) return errno == ENOENT ? CopyResult::kPathNotFound : CopyResult::kFailed;
-  bool ok = CopyContents(in.Get(), out.Get(), st.st_size) && CopyMetadata(out.Get(), st);
+  if (!out.Valid()) return CopyFailure(errno);
+  // The last-write time travels too, so that updates can compare copies.
+  const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  bool ok = CopyContents(in.Get(), out.Get(), st.st_size) && ::futimens(out.Get(), times) == 0;
   ok = out.Close() && ok;
   if (!ok && created) ::unlink(to.c_str());
   return ok ? CopyResult::kCopied : CopyResult::kFailed;

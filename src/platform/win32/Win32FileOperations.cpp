@@ -60,7 +60,15 @@ bool MustNotReplace(const std::wstring& source, const std::wstring& target) {
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
   if (!failIfExists && MustNotReplace(source, target)) return CopyResult::kFailed;
   if (CopyFileW(NativePath(source).c_str(), NativePath(target).c_str(), failIfExists)) return CopyResult::kCopied;
-  return GetLastError() == ERROR_PATH_NOT_FOUND ? CopyResult::kPathNotFound : CopyResult::kFailed;
+  switch (GetLastError()) {
+    case ERROR_PATH_NOT_FOUND:
+      return CopyResult::kPathNotFound;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return CopyResult::kTargetExists;
+    default:
+      return CopyResult::kFailed;
+  }
 }
 
 bool DeleteSingleFile(const std::wstring& path) { return DeleteFileW(NativePath(path).c_str()) != 0; }
