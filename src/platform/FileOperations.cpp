@@ -47,9 +47,12 @@ class TreeCopy {
   }
 
  private:
+  bool IsBeingWalked(const std::optional<FileIdentity>& folder) const {
+    return folder && std::find(walking_.begin(), walking_.end(), *folder) != walking_.end();
+  }
+
   bool MustSkip(const std::optional<FileIdentity>& folder) const {
-    if (!folder) return false;
-    return folder == targetRoot_ || std::find(walking_.begin(), walking_.end(), *folder) != walking_.end();
+    return (folder && folder == targetRoot_) || IsBeingWalked(folder);
   }
 
   bool CopyFolder(const std::wstring& source, const std::wstring& target, const std::optional<FileIdentity>& id) {
@@ -68,7 +71,11 @@ class TreeCopy {
     const auto id = IdentityOf(source);
     if (MustSkip(id)) return true;
     if (rule_ == TreeRule::kUpdateExisting && !FolderExists(target)) return true;
-    return CreateFolder(target) && CopyFolder(source, target, id);
+    if (!CreateFolder(target)) return false;
+    // A target that is one of the folders being copied (a tree copied up
+    // into its parent, holding a folder of its own name) would take the
+    // copy into the source: it fails, so a move keeps its source.
+    return !IsBeingWalked(IdentityOf(target)) && CopyFolder(source, target, id);
   }
 
   bool CopyFile(const std::wstring& source, const std::wstring& target) const {

@@ -260,6 +260,17 @@ TEST_F(FileSections, AFolderIsNeverMovedIntoItself) {
   EXPECT_FALSE(Has(L"src\\src"));
 }
 
+TEST_F(FileSections, AMoveUpIntoTheParentKeepsASourceItWouldCopyIntoItself) {
+  dir.WriteBytes(L"up\\inner\\a.txt", "A");
+  EXPECT_TRUE(Run(L"fM", {L"up\\inner\\|up\\"}).empty());
+  EXPECT_EQ(Read(L"up\\a.txt"), "A");
+  EXPECT_FALSE(Has(L"up\\inner"));
+
+  dir.WriteBytes(L"p\\same\\same\\x.txt", "X");
+  EXPECT_TRUE(Run(L"fM", {L"p\\same\\|p\\"}).empty());
+  EXPECT_EQ(Read(L"p\\same\\same\\x.txt"), "X");
+}
+
 TEST_F(FileSections, FolderCopyFailureIsReportedForcAndm) {
   dir.WriteBytes(L"src\\a.txt", "A");
   dir.MakeFolder(L"out\\a.txt");
