@@ -161,8 +161,9 @@ bool FolderExists(const std::wstring& path) {
 std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
   FindHandle find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
-  if (!find.Valid()) return std::nullopt;
   std::vector<FolderEntry> entries;
+  // An empty drive root has not even "." to list.
+  if (!find.Valid()) return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(entries) : std::nullopt;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
