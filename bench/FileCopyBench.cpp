@@ -1,6 +1,6 @@
 // Copying folder trees with CopyFolderTree beside `cp -r` on the same data:
 // a tree of 10,000 small files and a folder holding one 1 GiB file. The
-// data is made in a temporary folder at the start and removed at the end.
+// data is made in the scratch folder when the first of these benchmarks runs.
 //
 // Each copy also reports read_per_byte: the bytes the copier read (rchar of
 // /proc/<pid>/io, which counts kernel copies too) over the bytes of data, so
@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "platform/FileOperations.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -38,7 +38,6 @@ struct Data {
   fs::path bigFolder;
   uint64_t smallTreeBytes = 0;
 };
-Data data;
 
 // Bytes that do not compress or deduplicate, so no file system shortcut
 // makes one copier look better than the other.
@@ -54,7 +53,7 @@ std::string Noise(size_t size, uint64_t seed) {
   return bytes;
 }
 
-void MakeSmallTree() {
+void MakeSmallTree(Data& data) {
   for (int folder = 0; folder < kFolders; ++folder) {
     const fs::path dir = data.smallTree / ("folder" + std::to_string(folder));
     fs::create_directories(dir);
@@ -67,7 +66,7 @@ void MakeSmallTree() {
   }
 }
 
-void MakeBigFile() {
+void MakeBigFile(const Data& data) {
   fs::create_directories(data.bigFolder);
   std::ofstream out(data.bigFolder / "big.dat", std::ios::binary);
   const std::string chunk = Noise(1 << 20, 42);
@@ -79,7 +78,20 @@ void MakeBigFile() {
   }
 }
 
-std::wstring Wide(const fs::path& path) { return zv::Utf8ToWide(path.string()); }
+const Data& CopyData() {
+  static const Data data = [] {
+    Data made;
+    made.root = zv::bench::ScratchFolder() / "copy";
+    made.smallTree = made.root / "small";
+    made.bigFolder = made.root / "big";
+    MakeSmallTree(made);
+    MakeBigFile(made);
+    return made;
+  }();
+  return data;
+}
+
+using zv::bench::Wide;
 
 // rchar of a process: every byte it had read, by read() or a kernel copy.
 uint64_t BytesRead(const std::string& pid) {
@@ -116,17 +128,21 @@ uint64_t RunZarvo(const fs::path& from, const fs::path& to) {
 
 using Copier = uint64_t (*)(const fs::path& from, const fs::path& to);
 
-void CopyBenchmark(benchmark::State& state, Copier copier, const fs::path* source, uint64_t bytes) {
+using Source = fs::path Data::*;
+
+void CopyBenchmark(benchmark::State& state, Copier copier, Source source) {
+  const Data& data = CopyData();
+  const uint64_t bytes = source == &Data::smallTree ? data.smallTreeBytes : kBigFileSize;
   const fs::path target = data.root / "copy";
   uint64_t read = 0;
-  for (auto _ : state) read = copier(*source, target);
+  for (auto _ : state) read = copier(data.*source, target);
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
   state.counters["read_per_byte"] = static_cast<double>(read) / static_cast<double>(bytes);
   fs::remove_all(target);
 }
 
-void RegisterCopy(const char* name, Copier copier, const fs::path* source, uint64_t bytes) {
-  benchmark::RegisterBenchmark(name, CopyBenchmark, copier, source, bytes)
+void RegisterCopy(const char* name, Copier copier, Source source) {
+  benchmark::RegisterBenchmark(name, CopyBenchmark, copier, source)
       ->Iterations(1)
       ->Repetitions(kRepetitions)
       ->ReportAggregatesOnly(true)
@@ -134,23 +150,12 @@ void RegisterCopy(const char* name, Copier copier, const fs::path* source, uint6
       ->UseRealTime();
 }
 
+const bool kRegistered = [] {
+  RegisterCopy("SmallTree/zarvo", RunZarvo, &Data::smallTree);
+  RegisterCopy("SmallTree/cp", RunCp, &Data::smallTree);
+  RegisterCopy("BigFile/zarvo", RunZarvo, &Data::bigFolder);
+  RegisterCopy("BigFile/cp", RunCp, &Data::bigFolder);
+  return true;
+}();
+
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const char* tmp = std::getenv("TMPDIR");
-  data.root = fs::path(tmp ? tmp : "/tmp") / ("zarvo-bench-" + std::to_string(getpid()));
-  data.smallTree = data.root / "small";
-  data.bigFolder = data.root / "big";
-  MakeSmallTree();
-  MakeBigFile();
-
-  RegisterCopy("SmallTree/zarvo", RunZarvo, &data.smallTree, data.smallTreeBytes);
-  RegisterCopy("SmallTree/cp", RunCp, &data.smallTree, data.smallTreeBytes);
-  RegisterCopy("BigFile/zarvo", RunZarvo, &data.bigFolder, kBigFileSize);
-  RegisterCopy("BigFile/cp", RunCp, &data.bigFolder, kBigFileSize);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::remove_all(data.root);
-  return 0;
-}

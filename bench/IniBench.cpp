@@ -1,0 +1,181 @@
+// The INI document beside SimpleIni and inih on one generated file of
+// 100,000 lines (BigIni.h): loading, loading and saving, and 1,000 key
+// writes followed by a save. The floor reads the file and splits it into
+// lines with memchr, which every loader has to do at least.
+
+// SimpleIni keeps UTF-8 in char strings as it is: its fastest form, and one
+// that needs none of the converters Debian's package leaves out.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <fcntl.h>
+#include <ini.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "BigIni.h"
+#include "foundation/XIniFile.h"
+
+namespace zv::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRepetitions = 10;
+constexpr int kWrites = 1000;
+
+struct Files {
+  fs::path source;
+  fs::path target;  // where saves go, so the source stays as made
+};
+
+const Files& IniFiles() {
+  static const Files files = [] {
+    Files made{ScratchFolder() / "big.ini", ScratchFolder() / "saved.ini"};
+    WriteBigIni(made.source.string());
+    return made;
+  }();
+  return files;
+}
+
+// The i-th write of the 1,000: one existing key in each section.
+struct KeyWrite {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+const std::vector<KeyWrite>& Writes() {
+  static const std::vector<KeyWrite> writes = [] {
+    std::vector<KeyWrite> made;
+    for (int i = 0; i < kWrites; ++i)
+      made.push_back({BigIniSection(i % kBigIniSections), BigIniKey(i * 37 % kBigIniKeys),
+                      "changed " + std::to_string(i)});
+    return made;
+  }();
+  return writes;
+}
+
+// Runs `timed` once per iteration and reports only its time; `prepare`
+// runs before it, untimed.
+template <typename Prepare, typename Timed>
+void TimeEach(benchmark::State& state, Prepare prepare, Timed timed) {
+  for (auto _ : state) {
+    auto prepared = prepare();
+    const auto start = std::chrono::steady_clock::now();
+    timed(prepared);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+  }
+}
+
+int Nothing() { return 0; }
+
+// --- the floor ---
+
+size_t ReadAndSplit(const fs::path& path) {
+  std::string bytes(fs::file_size(path), '\0');
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  size_t lines = 0;
+  const char* p = bytes.data();
+  const char* end = p + (n > 0 ? n : 0);
+  while (const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+    p = static_cast<const char*>(nl) + 1;
+    ++lines;
+  }
+  return lines;
+}
+
+void LoadFloor(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(ReadAndSplit(IniFiles().source)); });
+}
+
+// --- zarvo ---
+
+std::unique_ptr<TXIniDocument> LoadZarvo() {
+  auto doc = LoadXIni(Wide(IniFiles().source));
+  doc->AutoSave = false;
+  doc->FileName = Wide(IniFiles().target);
+  return doc;
+}
+
+void LoadZarvoBench(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(LoadZarvo()); });
+}
+
+void LoadSaveZarvo(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) { LoadZarvo()->Save(); });
+}
+
+void WriteSaveZarvo(benchmark::State& state) {
+  std::vector<std::wstring> sections, keys, values;
+  for (const KeyWrite& w : Writes()) {
+    sections.push_back(Wide(w.section));
+    keys.push_back(Wide(w.key));
+    values.push_back(Wide(w.value));
+  }
+  TimeEach(state, LoadZarvo, [&](std::unique_ptr<TXIniDocument>& doc) {
+    for (size_t i = 0; i < sections.size(); ++i) doc->WriteSectionValue(sections[i], keys[i], values[i]);
+    doc->Save();
+  });
+}
+
+// --- SimpleIni ---
+
+std::unique_ptr<CSimpleIniA> LoadSimpleIni() {
+  auto ini = std::make_unique<CSimpleIniA>(true);
+  ini->LoadFile(IniFiles().source.c_str());
+  return ini;
+}
+
+void LoadSimpleIniBench(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(LoadSimpleIni()); });
+}
+
+void LoadSaveSimpleIni(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) { LoadSimpleIni()->SaveFile(IniFiles().target.c_str()); });
+}
+
+void WriteSaveSimpleIni(benchmark::State& state) {
+  TimeEach(state, LoadSimpleIni, [](std::unique_ptr<CSimpleIniA>& ini) {
+    for (const KeyWrite& w : Writes()) ini->SetValue(w.section.c_str(), w.key.c_str(), w.value.c_str());
+    ini->SaveFile(IniFiles().target.c_str());
+  });
+}
+
+// --- inih: parses only, handing each key to a handler ---
+
+int CountKey(void* user, const char*, const char*, const char*) {
+  ++*static_cast<size_t*>(user);
+  return 1;
+}
+
+void LoadInih(benchmark::State& state) {
+  TimeEach(state, Nothing, [](int) {
+    size_t keys = 0;
+    ini_parse(IniFiles().source.c_str(), CountKey, &keys);
+    benchmark::DoNotOptimize(keys);
+  });
+}
+
+const bool kRegistered = [] {
+  RegisterTimed("Ini/Load/floor", LoadFloor, kRepetitions);
+  RegisterTimed("Ini/Load/zarvo", LoadZarvoBench, kRepetitions);
+  RegisterTimed("Ini/Load/SimpleIni", LoadSimpleIniBench, kRepetitions);
+  RegisterTimed("Ini/Load/inih", LoadInih, kRepetitions);
+  RegisterTimed("Ini/LoadSave/zarvo", LoadSaveZarvo, kRepetitions);
+  RegisterTimed("Ini/LoadSave/SimpleIni", LoadSaveSimpleIni, kRepetitions);
+  RegisterTimed("Ini/Write1000Save/zarvo", WriteSaveZarvo, kRepetitions);
+  RegisterTimed("Ini/Write1000Save/SimpleIni", WriteSaveSimpleIni, kRepetitions);
+  return true;
+}();
+
+}  // namespace
+}  // namespace zv::bench
