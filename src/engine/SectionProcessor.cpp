@@ -79,8 +79,8 @@ void Include(AppContext& app, std::wstring rest) {
   StripConfigurationSections(*included);
   const int32_t count = included->LastSectionIndex();
   for (int32_t k = 1; k <= count; ++k) {
-    auto& section = included->Sections[static_cast<size_t>(k)];
-    preset->InsertSection(app.CurrentPresetSection + k, section.name, std::move(section.lines));
+    preset->InsertSection(app.CurrentPresetSection + k, included->GetSectionName(k),
+                          std::move(*included->SectionLines(k)));
   }
   if (count > 0) RecordInsertion(app, file, count);
 }

@@ -80,9 +80,8 @@ void AppendUnit(std::string& out, uint32_t unit, bool bigEndian) {
   out.push_back(bigEndian ? lo : hi);
 }
 
-std::string EncodeUtf16(std::wstring_view text, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  out.reserve(2 + text.size() * 2);
+void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian) {
+  out.reserve(out.size() + text.size() * 2);
   for (const wchar_t c : text) {
     uint32_t cp = static_cast<uint32_t>(c);
     if (cp >= 0x10000) {
@@ -93,7 +92,6 @@ std::string EncodeUtf16(std::wstring_view text, bool bigEndian) {
       AppendUnit(out, cp, bigEndian);
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -124,16 +122,33 @@ std::wstring DecodeText(std::string_view bytes, TTextEncoding encoding) {
   return text;
 }
 
-std::string EncodeText(std::wstring_view text, TTextEncoding encoding) {
+std::string_view EncodingMark(TTextEncoding encoding) {
   switch (encoding) {
-    case teAnsi: return WideToAnsi(text);
-    case teUtf8: return "\xEF\xBB\xBF" + WideToUtf8(text);
-    case teUtf16BE: return EncodeUtf16(text, true);
+    case teAnsi: return {};
+    case teUtf8: return "\xEF\xBB\xBF";
+    case teUtf16BE: return "\xFE\xFF";
     case teUtf16LE:
     case teUtf32LE:
-    case teUtf32BE: return EncodeUtf16(text, false);
+    case teUtf32BE: return "\xFF\xFE";
   }
-  return WideToAnsi(text);
+  return {};
+}
+
+void AppendEncoded(std::string& out, std::wstring_view text, TTextEncoding encoding) {
+  switch (encoding) {
+    case teAnsi: AppendAnsi(out, text); return;
+    case teUtf8: AppendUtf8(out, text); return;
+    case teUtf16BE: AppendUtf16(out, text, true); return;
+    case teUtf16LE:
+    case teUtf32LE:
+    case teUtf32BE: AppendUtf16(out, text, false); return;
+  }
+}
+
+std::string EncodeText(std::wstring_view text, TTextEncoding encoding) {
+  std::string out(EncodingMark(encoding));
+  AppendEncoded(out, text, encoding);
+  return out;
 }
 
 }  // namespace zv

@@ -31,4 +31,10 @@ std::wstring DecodeText(std::string_view bytes, TTextEncoding encoding);
 // UTF-16LE with FF FE.
 std::string EncodeText(std::wstring_view text, TTextEncoding encoding);
 
+// The two halves of EncodeText, for texts written piece by piece: the mark
+// that starts the bytes, and the encoding of one piece appended to `out`.
+// A piece must not end inside a surrogate pair.
+std::string_view EncodingMark(TTextEncoding encoding);
+void AppendEncoded(std::string& out, std::wstring_view text, TTextEncoding encoding);
+
 }  // namespace zv

@@ -4,8 +4,11 @@
 // commented-out sections and the order of everything survive a rewrite.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/TextEncoding.h"
@@ -30,11 +33,38 @@ inline constexpr LineBreak kNewFileLineBreak = LineBreak::kCrLf;
 inline constexpr LineBreak kNewFileLineBreak = LineBreak::kLf;
 #endif
 
-struct TXIniSection {
+// One section: its name and its lines. Lines read from a file stay views
+// into the document's text until a caller asks for the live list with
+// Lines(); reading them and the document's own changes never need one string
+// per line, which keeps large files fast to load, change and save.
+class TXIniSection {
+ public:
+  // A section holding copies of `lines`; lines[0] is its Trailer.
+  TXIniSection(std::wstring name, TStringList lines);
+  // A section whose lines are views into text that outlives it.
+  TXIniSection(std::wstring name, std::vector<std::wstring_view> lines);
+
   std::wstring name;
-  // lines[0] is the Trailer (the text after "]" on the header line); the
-  // body lines follow.
-  TStringList lines;
+
+  size_t LineCount() const { return list_ ? list_->size() : views_.size(); }
+  // Line j (0 is the Trailer); valid until the section changes.
+  std::wstring_view Line(size_t j) const { return list_ ? std::wstring_view((*list_)[j]) : views_[j]; }
+  // The live list of lines ([0] is the Trailer; the body lines follow).
+  TStringList& Lines();
+  const TStringList& Lines() const;
+
+  // Changes that keep the views: `kept` must outlive the section; a section
+  // holding its list copies it.
+  void SetLine(size_t j, std::wstring_view kept);
+  void AppendLine(std::wstring_view kept);
+  void EraseLine(size_t j);
+  void SetLines(TStringList lines);
+  // One empty Trailer and nothing else.
+  void Clear();
+
+ private:
+  std::vector<std::wstring_view> views_;
+  mutable std::optional<TStringList> list_;  // once made, the lines live here
 };
 
 class TXIniDocument {
@@ -115,10 +145,21 @@ class TXIniDocument {
   std::wstring BuildText() const;
 
  private:
+  friend void ParseXIniText(TXIniDocument& doc, const std::wstring& text);
+  friend void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes);
+
+  // Text that lines may view, kept for as long as the document lives.
+  std::wstring_view KeepText(std::wstring text);
+  wchar_t* KeepBuffer(size_t units);
+
   bool IsValidIndex(int32_t i) const { return i >= 0 && i <= LastSectionIndex(); }
   bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
   bool NamesEqual(const std::wstring& a, const std::wstring& b) const;
   void Changed();
+
+  // Decoded file texts and lines written since, viewed by the sections.
+  std::deque<std::wstring> texts_;
+  std::vector<std::unique_ptr<wchar_t[]>> buffers_;
 };
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
@@ -131,8 +172,11 @@ std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName);
 std::unique_ptr<TXIniDocument> OpenXIni(const std::wstring& fileName, bool caseSensitive,
                                         bool autoSave);
 
-// Parses text into the document's sections (what LoadXIni does after
-// decoding); exposed so tests and fuzzers reach it without files.
+// Parses text into the document's sections; exposed so tests and fuzzers
+// reach it without files.
 void ParseXIniText(TXIniDocument& doc, const std::wstring& text);
+// What LoadXIni does with the file's bytes: detects the encoding and the
+// line breaks, then parses the text into the document's sections.
+void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes);
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -36,19 +37,34 @@ size_t DecodeUtf8Sequence(std::string_view bytes, size_t i, uint32_t& cp) {
   return len;
 }
 
-void AppendCodePoint(std::wstring& out, uint32_t cp) {
+// Copies the ASCII characters at bytes[i], eight at a time while it can;
+// false when bytes[i] is not ASCII.
+bool AsciiRun(std::string_view bytes, size_t& i, wchar_t*& out) {
+  const size_t start = i;
+  uint64_t eight = 0;
+  while (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080u) == 0)) {
+    for (size_t k = 0; k < 8; ++k) out[k] = static_cast<wchar_t>(bytes[i + k]);
+    out += 8;
+    i += 8;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) *out++ = static_cast<wchar_t>(bytes[i++]);
+  return i > start;
+}
+
+wchar_t* AppendCodePoint(wchar_t* out, uint32_t cp) {
   if constexpr (sizeof(wchar_t) == 2) {
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-      return;
+      *out++ = static_cast<wchar_t>(0xD800 + (cp >> 10));
+      *out++ = static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+      return out;
     }
   }
-  out.push_back(static_cast<wchar_t>(cp));
+  *out++ = static_cast<wchar_t>(cp);
+  return out;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+void AppendUtf8CodePoint(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -66,29 +82,53 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+// Copies the ASCII characters at the start of `text` to `out`, eight at a
+// time while it can; returns how many there were.
+size_t NarrowAscii(std::wstring_view text, char* out) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint32_t any = 0;
+    for (size_t k = 0; k < 8; ++k) any |= static_cast<uint32_t>(text[i + k]);
+    if (any >= 0x80) break;
+    for (size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(text[i + k]);
+  }
+  for (; i < text.size() && static_cast<uint32_t>(text[i]) < 0x80; ++i) out[i] = static_cast<char>(text[i]);
+  return i;
+}
+
 }  // namespace
 
-std::wstring Utf8ToWide(std::string_view bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
+size_t Utf8ToWide(std::string_view bytes, wchar_t* out) {
+  wchar_t* o = out;
   for (size_t i = 0; i < bytes.size();) {
+    if (AsciiRun(bytes, i, o)) continue;
     uint32_t cp = 0;
     const size_t len = DecodeUtf8Sequence(bytes, i, cp);
     if (len == 0) {
-      out.push_back(static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
+      *o++ = static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[i]));
       ++i;
     } else {
-      AppendCodePoint(out, cp);
+      o = AppendCodePoint(o, cp);
       i += len;
     }
   }
+  return static_cast<size_t>(o - out);
+}
+
+std::wstring Utf8ToWide(std::string_view bytes) {
+  std::wstring out(bytes.size(), L'\0');
+  out.resize(Utf8ToWide(bytes, out.data()));
   return out;
 }
 
-std::string WideToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendUtf8(std::string& out, std::wstring_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t at = out.size();
+    out.resize(at + text.size() - i);
+    const size_t ascii = NarrowAscii(text.substr(i), out.data() + at);
+    out.resize(at + ascii);
+    i += ascii;
+    if (i == text.size()) break;
     uint32_t cp = static_cast<uint32_t>(text[i]);
     if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
       out.push_back(static_cast<char>(cp - kEscapeBase));
@@ -103,8 +143,21 @@ std::string WideToUtf8(std::wstring_view text) {
         }
       }
     }
-    AppendUtf8(out, cp);
+    AppendUtf8CodePoint(out, cp);
   }
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendUtf8(out, text);
+  return out;
+}
+
+std::string WideToAnsi(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendAnsi(out, text);
   return out;
 }
 

@@ -11,12 +11,27 @@ namespace zv {
 // byte that is not part of valid UTF-8 carried as one escape character
 // (U+DC80..U+DCFF), so AnsiToWide followed by WideToAnsi gives back the bytes.
 std::wstring AnsiToWide(std::string_view bytes);
+// The same into `out`, which has room for bytes.size() units (always
+// enough); returns the number of units written.
+size_t AnsiToWide(std::string_view bytes, wchar_t* out);
 std::string WideToAnsi(std::wstring_view text);
+void AppendAnsi(std::string& out, std::wstring_view text);
+
+// Whether the ANSI code page is the UTF-8 above, converted by our own code
+// (Linux), rather than the system's code page, which is worth converting
+// only in long pieces (Windows).
+#ifdef _WIN32
+inline constexpr bool kAnsiIsUtf8 = false;
+#else
+inline constexpr bool kAnsiIsUtf8 = true;
+#endif
 
 // UTF-8 with byte escapes: every byte that is not part of valid UTF-8 becomes
 // U+DC00 + byte, and WideToUtf8 turns those characters back into the byte.
 std::wstring Utf8ToWide(std::string_view bytes);
+size_t Utf8ToWide(std::string_view bytes, wchar_t* out);
 std::string WideToUtf8(std::wstring_view text);
+void AppendUtf8(std::string& out, std::wstring_view text);
 
 // Unicode simple case mapping of one character.
 wchar_t CharToLower(wchar_t c);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/TextEncoding.h"
 #include "foundation/XIniFile.h"
 #include "platform/FileSystem.h"
 #include "support/TempDir.h"
@@ -21,6 +22,15 @@ std::unique_ptr<TXIniDocument> Parse(const std::wstring& text, bool caseSensitiv
   return doc;
 }
 
+// The lines of section i as the document holds them, without asking for its
+// live list (which would change how the section keeps them).
+TStringList LinesOf(const TXIniDocument& doc, size_t i) {
+  const TXIniSection& section = doc.Sections.at(i);
+  TStringList lines;
+  for (size_t j = 0; j < section.LineCount(); ++j) lines.emplace_back(section.Line(j));
+  return lines;
+}
+
 std::wstring ReadOrNone(const TXIniDocument& doc, const std::wstring& section, const std::wstring& key) {
   std::wstring value;
   return doc.ReadSectionValue(section, key, value) == 0 ? value : L"<none>";
@@ -38,11 +48,11 @@ TEST(XIniLoad, ClassifiesLines) {
       L"[Sec\r\n"
       L"word\r\n");
   ASSERT_EQ(doc->LastSectionIndex(), 3);
-  EXPECT_EQ(doc->Sections[0].lines, (TStringList{L"", L"pre=1"}));
+  EXPECT_EQ(LinesOf(*doc, 0), (TStringList{L"", L"pre=1"}));
   EXPECT_EQ(doc->Sections[1].name, L"Main");
-  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L" ; note", L"k=1", L";comment"}));
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L" ; note", L"k=1", L";comment"}));
   EXPECT_EQ(doc->Sections[2].name, std::wstring(1, CommentedSectionMark) + L"Old");
-  EXPECT_EQ(doc->Sections[2].lines, (TStringList{L"  tail  ", L";x=1"}));
+  EXPECT_EQ(LinesOf(*doc, 2), (TStringList{L"  tail  ", L";x=1"}));
   EXPECT_EQ(doc->Sections[3].name, L"Sec");
   EXPECT_EQ(doc->FindSection(L"Old"), -1);
 }
@@ -57,7 +67,7 @@ TEST(XIniLoad, EveryLineBreakStyleSplitsLines) {
   for (const std::wstring text : {L"[S]\na=1\nb=2\n", L"[S]\ra=1\rb=2\r", L"[S]\r\na=1\nb=2\r"}) {
     auto doc = Parse(text);
     ASSERT_EQ(doc->LastSectionIndex(), 1);
-    EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"a=1", L"b=2"}));
+    EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"a=1", L"b=2"}));
   }
 }
 
@@ -120,7 +130,7 @@ TEST(XIniWrite, WriteValueReplacesFirstMatchOrAppends) {
   auto doc = Parse(L"[A]\r\nk=1\r\nk=2\r\n");
   doc->WriteValue(1, L"k", L"3");
   doc->WriteValue(1, L"new", L"x");
-  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"k=3", L"k=2", L"new=x"}));
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"k=3", L"k=2", L"new=x"}));
   EXPECT_TRUE(doc->Modified);
   doc->Modified = false;
   doc->WriteValue(9, L"k", L"v");
@@ -135,7 +145,7 @@ TEST(XIniWrite, CurrentSectionCreatedOnlyWithAName) {
   EXPECT_EQ(doc->ExchangeInteger(L"n", -4), -4);
   doc->ExchangeBoolean(L"b", true);
   EXPECT_EQ(doc->FindSection(L"New"), 1);
-  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"n=-4", L"b=1"}));
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"n=-4", L"b=1"}));
 
   auto nameless = Parse(L"[A]\r\n");
   nameless->SelectSection(L"");
@@ -159,7 +169,7 @@ TEST(XIniWrite, ExchangeSectionLines) {
   TStringList replacement{L"a", L"b"};
   doc->SelectSection(L"A");
   doc->ExchangeSectionLines(replacement);
-  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"a", L"b"}));
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"a", L"b"}));
   doc->SelectSection(L"");
   doc->CurrentSection = -1;
   doc->ExchangeSectionLines(replacement);  // appends a section even with an empty name
@@ -173,17 +183,17 @@ TEST(XIniWrite, IndexOperationsRefuseThePreamble) {
   doc->ClearSection(0);
   doc->DeleteLine(0, 1);
   doc->DeleteKey(0, L"p");
-  EXPECT_EQ(doc->Sections[0].lines, (TStringList{L"", L"p=1"}));
+  EXPECT_EQ(LinesOf(*doc, 0), (TStringList{L"", L"p=1"}));
   EXPECT_FALSE(doc->Modified);
 
   doc->DeleteLine(1, 0);
-  EXPECT_EQ(doc->Sections[1].lines, (TStringList{L"", L"k=1"}));
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"k=1"}));
   doc->DeleteKey(1, L"absent");
   EXPECT_TRUE(doc->Modified);
   doc->RenameKey(1, L"k", L"kk");
-  EXPECT_EQ(doc->Sections[1].lines[1], L"kk=1");
+  EXPECT_EQ(LinesOf(*doc, 1)[1], L"kk=1");
   doc->ClearSection(1);
-  EXPECT_EQ(doc->Sections[1].lines, TStringList{L""});
+  EXPECT_EQ(LinesOf(*doc, 1), TStringList{L""});
   doc->AddSection(L"A");
   EXPECT_EQ(doc->LastSectionIndex(), 2);
   doc->InsertSection(1, L"First", {L"", L"z=1"});
@@ -206,6 +216,72 @@ TEST(XIniSave, NormalisesText) {
 TEST(XIniSave, EmptyPreambleWritesNoBlankLine) {
   EXPECT_EQ(Parse(L"[A]\r\nk=v\r\n")->BuildText(), L"[A]\r\nk=v\r\n\r\n");
   EXPECT_EQ(Parse(L"")->BuildText(), L"");
+}
+
+// Lines read from a file are held as views until a caller takes a section's
+// live list. Every change must give the same document either way.
+TEST(XIniSections, ViewsAndLiveListsChangeAlike) {
+  const std::wstring text = L"p=1\r\n[A] t\r\nk=1\r\nk=2\r\nw\r\n[B]\r\nx=1\r\n;[C]\r\n;y=2\r\n";
+  using Change = void (*)(TXIniDocument&);
+  const Change changes[] = {
+      [](TXIniDocument& d) { d.WriteValue(1, L"k", L"3"); },
+      [](TXIniDocument& d) { d.WriteValue(1, L"new", L"4"); },
+      [](TXIniDocument& d) { d.AppendValue(2, L"x", L"5"); },
+      [](TXIniDocument& d) { d.RenameKey(1, L"w", L"v"); },
+      [](TXIniDocument& d) { d.DeleteKey(1, L"k"); },
+      [](TXIniDocument& d) { d.DeleteLine(1, 0); },
+      [](TXIniDocument& d) { d.DeleteLine(1, 2); },
+      [](TXIniDocument& d) { d.ClearSection(2); },
+      [](TXIniDocument& d) { d.DeleteSection(1); },
+      [](TXIniDocument& d) { d.WriteSectionValue(L"New", L"n", L"6"); },
+      [](TXIniDocument& d) {
+        TStringList lines{L"a", L"b"};
+        d.Mode = WriteMode;
+        d.SelectSection(L"B");
+        d.ExchangeSectionLines(lines);
+      },
+  };
+  for (size_t c = 0; c < std::size(changes); ++c) {
+    auto views = Parse(text);
+    auto lists = Parse(text);
+    for (int32_t i = 0; i <= lists->LastSectionIndex(); ++i) lists->SectionLines(i);
+    changes[c](*views);
+    changes[c](*lists);
+    // A section added after the change must not move the views of the others.
+    views->AddSection(L"Later");
+    lists->AddSection(L"Later");
+    EXPECT_EQ(views->BuildText(), lists->BuildText()) << "change " << c;
+    for (int32_t i = 0; i <= views->LastSectionIndex(); ++i)
+      EXPECT_EQ(LinesOf(*views, static_cast<size_t>(i)), *views->SectionLines(i)) << "change " << c;
+  }
+}
+
+// Texts in an 8-bit encoding are split into lines before they are decoded;
+// that must give the sections the decoded text gives.
+TEST(XIniLoad, BytesSplitLikeTheirDecodedText) {
+  const std::string texts[] = {
+      "p=1\r\n [A] \t\r\n  k = 1 \r\n\r\n;[B]  x \r\n;y\rz\n\n[C",
+      "\xEF\xBB\xBF[\xC3\xA9]\r\nk=\xE2\x82\xAC \r\n",
+      "[\xFF\x80]\xC3\r\n\xE2\x82\r\n;[\xF0\x9F]\n",  // invalid UTF-8, cut by line breaks
+      "[A]\r\na=1\0[B]\r\nb=2"s,                           // the text ends at its NUL
+      "\x01\x1F [A]\x1F\r\n\x7F=1\x02\r\n",
+  };
+  for (const std::string& bytes : texts) {
+    TXIniDocument fromBytes;
+    fromBytes.AutoSave = false;
+    ParseXIniBytes(fromBytes, bytes);
+    size_t mark = 0;
+    const TTextEncoding encoding = DetectTextEncoding(bytes, &mark);
+    TXIniDocument fromText;
+    fromText.AutoSave = false;
+    ParseXIniText(fromText, DecodeText(std::string_view(bytes).substr(mark), encoding));
+    EXPECT_EQ(fromBytes.Encoding, encoding);
+    ASSERT_EQ(fromBytes.LastSectionIndex(), fromText.LastSectionIndex()) << bytes;
+    for (int32_t i = 0; i <= fromText.LastSectionIndex(); ++i) {
+      EXPECT_EQ(fromBytes.GetSectionName(i), fromText.GetSectionName(i)) << bytes;
+      EXPECT_EQ(LinesOf(fromBytes, static_cast<size_t>(i)), LinesOf(fromText, static_cast<size_t>(i))) << bytes;
+    }
+  }
 }
 
 class XIniFileTest : public ::testing::Test {

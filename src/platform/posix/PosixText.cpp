@@ -16,7 +16,8 @@ locale_t UnicodeLocale() {
 }  // namespace
 
 std::wstring AnsiToWide(std::string_view bytes) { return Utf8ToWide(bytes); }
-std::string WideToAnsi(std::wstring_view text) { return WideToUtf8(text); }
+size_t AnsiToWide(std::string_view bytes, wchar_t* out) { return Utf8ToWide(bytes, out); }
+void AppendAnsi(std::string& out, std::wstring_view text) { AppendUtf8(out, text); }
 
 wchar_t CharToLower(wchar_t c) {
   if (c < 128) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;

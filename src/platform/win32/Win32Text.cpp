@@ -4,6 +4,12 @@
 
 namespace zv {
 
+size_t AnsiToWide(std::string_view bytes, wchar_t* out) {
+  if (bytes.empty()) return 0;
+  const int size = static_cast<int>(bytes.size());
+  return static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, out, size));
+}
+
 std::wstring AnsiToWide(std::string_view bytes) {
   if (bytes.empty()) return {};
   const int size = static_cast<int>(bytes.size());
@@ -13,13 +19,13 @@ std::wstring AnsiToWide(std::string_view bytes) {
   return out;
 }
 
-std::string WideToAnsi(std::wstring_view text) {
-  if (text.empty()) return {};
+void AppendAnsi(std::string& out, std::wstring_view text) {
+  if (text.empty()) return;
   const int size = static_cast<int>(text.size());
   const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
-  return out;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n));
+  WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data() + at, n, nullptr, nullptr);
 }
 
 // CharLowerW/CharUpperW map a single character when it is passed in the low
