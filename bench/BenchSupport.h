@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -20,5 +21,23 @@ std::wstring Wide(const std::filesystem::path& path);
 // Repeated `repetitions` times; only the aggregates (median first) are shown.
 benchmark::internal::Benchmark* RegisterTimed(const std::string& name, void (*run)(benchmark::State&),
                                               int repetitions);
+
+// Runs `timed(prepare())` once per iteration and reports only the time of
+// `timed`; `prepare` runs untimed.
+template <typename Prepare, typename Timed>
+void TimeEach(benchmark::State& state, Prepare prepare, Timed timed) {
+  for (auto _ : state) {
+    auto prepared = prepare();
+    const auto start = std::chrono::steady_clock::now();
+    timed(prepared);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+  }
+}
+
+template <typename Work>
+void TimeEach(benchmark::State& state, Work work) {
+  TimeEach(state, [] { return 0; }, [&work](int) { work(); });
+}
 
 }  // namespace zv::bench

@@ -11,7 +11,6 @@
 #include <ini.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -61,21 +60,6 @@ const std::vector<KeyWrite>& Writes() {
   return writes;
 }
 
-// Runs `timed` once per iteration and reports only its time; `prepare`
-// runs before it, untimed.
-template <typename Prepare, typename Timed>
-void TimeEach(benchmark::State& state, Prepare prepare, Timed timed) {
-  for (auto _ : state) {
-    auto prepared = prepare();
-    const auto start = std::chrono::steady_clock::now();
-    timed(prepared);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(elapsed.count());
-  }
-}
-
-int Nothing() { return 0; }
-
 // --- the floor ---
 
 size_t ReadAndSplit(const fs::path& path) {
@@ -94,7 +78,7 @@ size_t ReadAndSplit(const fs::path& path) {
 }
 
 void LoadFloor(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(ReadAndSplit(IniFiles().source)); });
+  TimeEach(state, [] { benchmark::DoNotOptimize(ReadAndSplit(IniFiles().source)); });
 }
 
 // --- zarvo ---
@@ -107,11 +91,11 @@ std::unique_ptr<TXIniDocument> LoadZarvo() {
 }
 
 void LoadZarvoBench(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(LoadZarvo()); });
+  TimeEach(state, [] { benchmark::DoNotOptimize(LoadZarvo()); });
 }
 
 void LoadSaveZarvo(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) { LoadZarvo()->Save(); });
+  TimeEach(state, [] { LoadZarvo()->Save(); });
 }
 
 void WriteSaveZarvo(benchmark::State& state) {
@@ -136,11 +120,11 @@ std::unique_ptr<CSimpleIniA> LoadSimpleIni() {
 }
 
 void LoadSimpleIniBench(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) { benchmark::DoNotOptimize(LoadSimpleIni()); });
+  TimeEach(state, [] { benchmark::DoNotOptimize(LoadSimpleIni()); });
 }
 
 void LoadSaveSimpleIni(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) { LoadSimpleIni()->SaveFile(IniFiles().target.c_str()); });
+  TimeEach(state, [] { LoadSimpleIni()->SaveFile(IniFiles().target.c_str()); });
 }
 
 void WriteSaveSimpleIni(benchmark::State& state) {
@@ -158,7 +142,7 @@ int CountKey(void* user, const char*, const char*, const char*) {
 }
 
 void LoadInih(benchmark::State& state) {
-  TimeEach(state, Nothing, [](int) {
+  TimeEach(state, [] {
     size_t keys = 0;
     ini_parse(IniFiles().source.c_str(), CountKey, &keys);
     benchmark::DoNotOptimize(keys);

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The whole program on the document benchmarks' file (100,000 lines, 3.8 MB,
+# made by zarvo_bench --make-ini): `zarvo /A` of a preset that rewrites it,
+# one that sets one key and one that sets 1,000 keys (one `im` section in
+# line form, one key in each of 1,000 sections), beside `crudini --set` for
+# the one key and `crudini --merge` for the 1,000. Every run starts from a
+# fresh copy of the file. Prints the median of each and the ratios.
+#   bench/whole-program.sh [BUILD]   BUILD: a build with -DZARVO_BENCH=ON
+#                                    (default build/bench)
+# Uses hyperfine when it is there, else a plain loop.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+build=$(cd "${1:-$root/build/bench}" && pwd -P)
+zarvo=$build/zarvo
+make_ini=$build/bench/zarvo_bench
+for tool in "$zarvo" "$make_ini"; do
+  [[ -x $tool ]] || { echo "missing $tool: build with -DZARVO_BENCH=ON first" >&2; exit 1; }
+done
+command -v crudini >/dev/null || { echo "crudini is missing (Debian package crudini)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-whole-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$make_ini" --make-ini="$work/big.ini"
+target=$work/work.ini
+
+# The presets, and the same 1,000 keys as an INI file for crudini --merge.
+printf '[im|%s|Module0000]\n' "$target" >"$work/rewrite.zv"
+printf '[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one.zv"
+{
+  printf '[im|%s]\n' "$target"
+  for ((s = 0; s < 1000; s++)); do printf 'Module%04d]key%03d=new value %d\n' $s $((s * 37 % 100)) $s; done
+} >"$work/thousand.zv"
+for ((s = 0; s < 1000; s++)); do printf '[Module%04d]\nkey%03d=new value %d\n' $s $((s * 37 % 100)) $s; done \
+  >"$work/thousand.ini"
+
+names=(zarvo-rewrite zarvo-set-1 crudini-set-1 zarvo-set-1000 crudini-merge-1000)
+commands=(
+  "'$zarvo' /A '$work/rewrite.zv'"
+  "'$zarvo' /A '$work/one.zv'"
+  "crudini --set '$target' Module0500 key042 'new value'"
+  "'$zarvo' /A '$work/thousand.zv'"
+  "crudini --merge '$target' <'$work/thousand.ini'"
+)
+prepare="cp '$work/big.ini' '$target'"
+
+# Each command must really change the file, or its time means nothing.
+for i in 1 2 3 4; do
+  eval "$prepare"
+  eval "${commands[i]}" >/dev/null
+  grep -q "new value" "$target" || { echo "${names[i]} changed nothing" >&2; exit 1; }
+done
+
+declare -A median
+if command -v hyperfine >/dev/null; then
+  for i in "${!names[@]}"; do
+    runs=(--warmup 3 --min-runs 20)
+    [[ ${names[i]} == crudini* ]] && runs=(--warmup 1 --runs 5)
+    # Without a shell in between, except where the command needs one for "<".
+    [[ ${commands[i]} == *"<"* ]] || runs+=(-N)
+    # Its warnings about outliers on a busy machine would bury the table.
+    if ! hyperfine --style none "${runs[@]}" --prepare "$prepare" --export-json "$work/${names[i]}.json" \
+      "${commands[i]}" >"$work/hyperfine.log" 2>&1; then
+      cat "$work/hyperfine.log" >&2
+      exit 1
+    fi
+    median[${names[i]}]=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"] * 1000)' \
+      "$work/${names[i]}.json")
+  done
+else
+  for i in "${!names[@]}"; do
+    runs=21
+    [[ ${names[i]} == crudini* ]] && runs=5
+    times=()
+    for ((r = 0; r < runs; r++)); do
+      eval "$prepare"
+      start=$(date +%s%N)
+      eval "${commands[i]}" >/dev/null
+      times+=($((($(date +%s%N) - start) / 1000)))
+    done
+    median[${names[i]}]=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] / 1000}')
+  done
+fi
+
+echo "whole program on a 100,000-line INI file (medians, ms)"
+for name in "${names[@]}"; do printf '  %-20s %10.1f\n' "$name" "${median[$name]}"; done
+ratio() { python3 -c 'import sys; print("%.0f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
+echo "crudini --set   / zarvo, one key:    $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
+echo "crudini --merge / zarvo, 1,000 keys: $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"
