@@ -4,6 +4,7 @@
 
 #include "engine/ApplicationDriver.h"
 #include "platform/Environment.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
@@ -320,6 +321,34 @@ TEST_F(IniSectionsTest, UnreadableTargetIsLeftAlone) {
     }
   }
   EXPECT_TRUE(locked.Untouched());
+}
+
+// A file that exists but cannot be read is never replaced, nor is a write
+// even tried: every i and I command, in the section form and the line form,
+// with and without lines, and the I commands also when the file they are
+// redirected to is the unreadable one.
+TEST_F(IniSectionsTest, UnreadableTargetIsNeverWritten) {
+  dir.WriteText(L"a.ini", L"[S]\nRedirectSection=u.ini\nk=1\n");
+  const std::string redirecting = dir.ReadBytes(L"a.ini");
+  const test::UnreadableFile locked(dir.Path(L"u.ini"));
+  std::vector<std::wstring> names{L"IN|u.ini|S"};
+  for (const std::wstring command : {L"iC", L"iC+", L"iC-", L"iD", L"iM", L"iN", L"ia", L"ic", L"ic+", L"ic-", L"id",
+                                     L"im", L"in", L"ir", L"ix"}) {
+    names.push_back(command + L"|u.ini|S|T");
+    names.push_back(command + L"|u.ini");
+  }
+  for (const std::wstring command : {L"ID", L"Ia", L"Ic", L"Id", L"Im", L"Ir", L"Ix"}) {
+    names.push_back(command + L"|u.ini|S");
+    names.push_back(command + L"|a.ini|S");
+  }
+  WriteFaults faults;
+  g_writeFaults = &faults;
+  for (const std::wstring& name : names)
+    for (const TStringList& lines : {TStringList{}, TStringList{L"k=1", L"k", L"S]k=1", L"S]"}}) Run(name, lines);
+  g_writeFaults = nullptr;
+  EXPECT_EQ(faults.attempts, 0);
+  EXPECT_TRUE(locked.Untouched());
+  EXPECT_EQ(dir.ReadBytes(L"a.ini"), redirecting);
 }
 
 // --- redirection ---

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -103,6 +104,7 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  CountWriteAttempt();
   const std::string target = ResolveLinks(NativePath(path));
   struct stat old;
   const bool existed = StatPath(target, old);
@@ -112,13 +114,15 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const size_t writable = BytesBeforeWriteFault(bytes.size());
+  bool ok = WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size() && ::fchmod(fd, mode) == 0 &&
+            ::fsync(fd) == 0;
   if (ok && existed) {
     // Keep the owner when we are allowed to; failing to is not an error.
     [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
   }
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = !ReplaceFails() && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }

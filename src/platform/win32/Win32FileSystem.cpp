@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 
 namespace zv {
@@ -125,6 +126,7 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  CountWriteAttempt();
   const DWORD oldAttrs = Attributes(path);
   const bool existed = oldAttrs != INVALID_FILE_ATTRIBUTES;
   if (existed && (oldAttrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
@@ -134,11 +136,12 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   Handle file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr));
   if (!file.Valid()) return false;
-  bool ok = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+  const size_t writable = BytesBeforeWriteFault(bytes.size());
+  bool ok = WriteAll(file.Get(), bytes.substr(0, writable)) && writable == bytes.size() && FlushFileBuffers(file.Get());
   ok = file.Close() && ok;
   if (ok) {
-    ok = MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = !ReplaceFails() && MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }
   if (!ok) {
     DeleteFileW(nativeTemp.c_str());
