@@ -592,13 +592,22 @@ std::wstring TXIniDocument::BuildText() const {
   return std::move(out.text);
 }
 
-bool TXIniDocument::Save() {
-  Modified = false;
+std::string TXIniDocument::EncodedText() const {
   TextSize size;
   WriteDocumentText(*this, size);
   TextEncoder out(Encoding, size.units);
   WriteDocumentText(*this, out);
-  return WriteFileAtomic(FileName, out.Finish());
+  std::string bytes = out.Finish();
+  // Text without a mark whose first line starts like one (its blanks were
+  // removed on loading) would be read back in another encoding; a blank in
+  // front keeps it what it is, and loading drops that blank again.
+  if (Encoding == teAnsi && DetectTextEncoding(bytes, nullptr) != teAnsi) bytes.insert(0, 1, ' ');
+  return bytes;
+}
+
+bool TXIniDocument::Save() {
+  Modified = false;
+  return WriteFileAtomic(FileName, EncodedText());
 }
 
 bool TXIniDocument::SaveIfModified() { return Modified ? Save() : false; }

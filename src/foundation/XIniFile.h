@@ -141,8 +141,9 @@ class TXIniDocument {
   bool Save();
   bool SaveIfModified();
 
-  // The whole text Save writes, before encoding.
+  // The whole text Save writes, before encoding, and the bytes it writes.
   std::wstring BuildText() const;
+  std::string EncodedText() const;
 
  private:
   friend void ParseXIniText(TXIniDocument& doc, const std::wstring& text);

@@ -321,6 +321,11 @@ TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
       {"[S]\r\na=1\0hidden\r\n"s, "[S]\r\na=1\r\n\r\n"},        // NUL ends the text
       {"\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0\xAC\x20\0\0"s, "\xFF\xFE[\0S\0]\0\xAC\x20\r\0\n\0\r\0\n\0"s},
       {"\0\0\xFE\xFF\0\0\0[\0\0\0S\0\0\0]"s, "\xFF\xFE[\0S\0]\0\r\0\n\0\r\0\n\0"s},
+      // A first line that would start like a mark once its blanks are gone
+      // keeps one blank, so it is not read back as UTF-16 or UTF-8.
+      {"\n\xFE\xFF=1\n", " \xFE\xFF=1\n\n"},
+      {"\r\n \xEF\xBB\xBFk=1\r\n", " \xEF\xBB\xBFk=1\r\n\r\n"},
+      {"\t\xFF\xFE\0\0"s, " \xFF\xFE\r\n\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadAndSave(c.in), c.out);
 }
