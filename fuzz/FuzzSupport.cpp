@@ -26,6 +26,10 @@ constexpr uint64_t kFileRights = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS
                                  LANDLOCK_ACCESS_FS_READ_FILE;
 constexpr uint64_t kReadRights = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
 constexpr uint64_t kTruncate = 1ull << 14;  // ABI 3
+// What libFuzzer does in its folders: reads inputs, writes new ones, removes
+// those it replaces by shorter ones.
+constexpr uint64_t kFuzzerRights = kReadRights | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_MAKE_REG |
+                                   LANDLOCK_ACCESS_FS_REMOVE_FILE | kTruncate;
 
 uint64_t AllRights(int abi) {
   uint64_t rights = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1) - 1;  // ABI 1: bits 0 to 12
@@ -121,12 +125,12 @@ void ConfineTo(const Sandbox& sandbox, const std::vector<std::string>& args) {
   const int ruleset = static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0));
   Require(ruleset >= 0, "landlock_create_ruleset failed");
   Allow(ruleset, WideToUtf8(sandbox.Folder()), handled, handled);
-  Allow(ruleset, fs::current_path().string(), handled, handled);  // crash files
+  Allow(ruleset, fs::current_path().string(), kFuzzerRights, handled);  // crash files
   bool first = true;
   for (const std::string& arg : args) {
     if (arg.starts_with("-")) continue;
     // New inputs go into the first folder named; the others are only read.
-    Allow(ruleset, arg, first ? handled : kReadRights, handled);
+    Allow(ruleset, arg, first ? kFuzzerRights : kReadRights, handled);
     first = false;
   }
   // Sanitizer reports name the modules of the process; the leak check at

@@ -46,8 +46,10 @@ class Sandbox {
 };
 
 // Lets this process (and what it starts) reach no file but those beneath
-// the sandbox and the folders libFuzzer works in (the working folder and the
-// paths on its command line, `args`), with Linux Landlock. Things the
+// the sandbox and, for what libFuzzer does there, the folders it works in
+// (the working folder and the paths on its command line, `args`), with
+// Linux Landlock. Keep the sandbox's TMPDIR out of those folders, or a
+// relative path from the sandbox reaches them. Things the
 // process would otherwise load later (the case-mapping locale, the
 // sanitizers' symbolizer) are loaded first. Aborts when Landlock is missing:
 // a preset could otherwise change any file of the machine.
