@@ -116,11 +116,12 @@ uint32_t ParseHexNumber(std::wstring_view text) {
 std::string ParseByteList(std::wstring_view text) {
   std::string bytes;
   if (text.empty()) return bytes;
-  std::wstring items(text);
-  do {
-    bytes.push_back(static_cast<char>(ParseHexNumber(CutToken(items, L",")) & 0xFF));
-  } while (!items.empty());
-  return bytes;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(L',', start);
+    bytes.push_back(static_cast<char>(ParseHexNumber(text.substr(start, comma - start)) & 0xFF));
+    if (comma == std::wstring_view::npos) return bytes;
+    start = comma + 1;
+  }
 }
 
 TValueLine ParseValueLine(std::wstring_view line) {

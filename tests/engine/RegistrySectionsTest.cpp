@@ -67,15 +67,18 @@ W="\\"
      {},
      LR"(rm|HKCU\$\Tool)",
      {LR"("N"=dword:ffffffff)", LR"("Z"=dword:)", LR"("U"=DWORD:1)", LR"("B"=hex:01,02,ff)",
-      LR"("E"=hex(2):41,00,00,00)", LR"("H"=hex:)", LR"("Q"=hex(b):01)", LR"("T"=hex(102):7)"},
+      LR"("E"=hex(2):41,00,00,00)", LR"("H"=hex:)", LR"("Q"=hex(b):01)", LR"("T"=hex(102):7)",
+      LR"("Unended"=hex(2):41,00)", LR"("Odd"=hex(1):41)"},
      LR"([Tool]
 B=hex:01,02,ff
 E=hex(2):41,00,00,00
 H=hex:
 N=dword:ffffffff
+Odd=hex(1):41
 Q=hex(b):01
 T=hex(2):07
 U=hex(0):01
+Unended=hex(2):41,00
 Z=dword:00000000
 )"},
     {"@ is the default value", {}, LR"(rm|HKCU\$\Tool)", {LR"(@="x")", LR"("Mail"="a@b")"},

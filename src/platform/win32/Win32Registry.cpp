@@ -95,8 +95,12 @@ class Win32Key final : public RegistryKey {
     return QueryResult::kOk;
   }
 
+  // For string types the system stores one more character when the data do
+  // not end with a zero but a zero character follows them in memory. A
+  // non-zero guard after the data keeps the stored size the one given.
   bool SetValue(const std::wstring& name, const RegistryValue& value) override {
-    return RegSetValueExW(key_, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+    const std::string guarded = value.data + "\xFF\xFF";
+    return RegSetValueExW(key_, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(guarded.data()),
                           static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
   }
 
