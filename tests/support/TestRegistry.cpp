@@ -66,11 +66,18 @@ void DumpKey(RegistryKey& key, const std::wstring& path, std::wstring& out) {
     out += (name.empty() ? std::wstring(L"@") : name) + L"=" + FormatValue(value) + L"\n";
   }
   for (const auto& sub : key.SubKeyNames().value_or(std::vector<std::wstring>{})) {
-    if (auto opened = key.OpenKey(sub, kKeyRead)) DumpKey(*opened, path.empty() ? sub : path + L"\\" + sub, out);
+    if (auto opened = key.OpenKey(sub, kKeyRead)) DumpKey(*opened, path + L"\\" + sub, out);
   }
 }
 
 }  // namespace
+
+std::wstring DumpTree(RegistryKey& key) {
+  std::wstring out;
+  for (const auto& sub : key.SubKeyNames().value_or(std::vector<std::wstring>{}))
+    if (auto opened = key.OpenKey(sub, kKeyRead)) DumpKey(*opened, sub, out);
+  return out;
+}
 
 std::vector<RegistryKind> TestableRegistryKinds() {
 #ifdef _WIN32
@@ -119,11 +126,7 @@ void TestRegistry::MakeKey(const std::wstring& subKey) {
 std::wstring TestRegistry::Dump(RegistryService& registry) const {
   const auto root = registry.RootKey(kHkcu);
   const auto key = root ? root->OpenKey(keyPath_, kKeyRead) : nullptr;
-  std::wstring out;
-  if (!key) return out;
-  for (const auto& sub : key->SubKeyNames().value_or(std::vector<std::wstring>{}))
-    if (auto opened = key->OpenKey(sub, kKeyRead)) DumpKey(*opened, sub, out);
-  return out;
+  return key ? DumpTree(*key) : std::wstring();
 }
 
 }  // namespace zv::test

@@ -19,6 +19,10 @@ enum class RegistryKind { kFile, kSystem };
 std::vector<RegistryKind> TestableRegistryKinds();
 std::string RegistryKindName(RegistryKind kind);
 
+// Every key below `key` (not `key` itself) in the form of TestRegistry::Dump,
+// paths relative to `key`.
+std::wstring DumpTree(RegistryKey& key);
+
 class TestRegistry {
  public:
   explicit TestRegistry(RegistryKind kind);
