@@ -20,13 +20,6 @@ std::optional<RegistryValue> ReadValue(RegistryKey* key, const std::wstring& nam
   return value;
 }
 
-int HexDigitValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 // "hex" is REG_BINARY; otherwise the number after the first "(" (low 8
 // bits), or 0 without one.
 uint32_t TypeFromText(const std::wstring& typeText) {
@@ -155,7 +148,8 @@ bool ValueEquals(RegistryKey* key, const std::wstring& name, std::wstring_view v
 bool RenameValue(RegistryService& registry, std::wstring_view rootName, const std::wstring& keyPath,
                  const std::wstring& oldName, const std::wstring& newName) {
   const uint32_t root = RootKeyFromName(rootName);
-  const std::optional<RegistryValue> value = ReadValue(OpenRegistryKey(registry, root, keyPath, kKeyRead).get(), oldName);
+  const std::optional<RegistryValue> value =
+      ReadValue(OpenRegistryKey(registry, root, keyPath, kKeyRead).get(), oldName);
   if (!value) return false;
   const auto key = OpenRegistryKey(registry, root, keyPath, kKeyWrite);
   if (!key) return false;

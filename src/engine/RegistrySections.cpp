@@ -52,22 +52,30 @@ struct NamedLine {
   std::wstring data;
 };
 
+// The name part up to and including its last "\" or ":" (empty when it has
+// neither): the key in front of a value name.
+std::wstring KeyInFront(const std::wstring& namePart) {
+  const size_t split = namePart.find_last_of(L"\\:");
+  return split == std::wstring::npos ? std::wstring() : namePart.substr(0, split + 1);
+}
+
 NamedLine SplitNamedLine(const RegistrySection& section, const std::wstring& line) {
   NamedLine parsed{section.key, {}, line};
   const std::wstring namePart = CutToken(parsed.data, L"=");
-  const size_t split = namePart.find_last_of(L"\\:");
-  if (split != std::wstring::npos) parsed.key = KeyFromReference(namePart.substr(0, split + 1));
-  parsed.valueName = split == std::wstring::npos ? namePart : namePart.substr(split + 1);
+  const std::wstring reference = KeyInFront(namePart);
+  if (!reference.empty()) parsed.key = KeyFromReference(reference);
+  parsed.valueName = namePart.substr(reference.size());
   return parsed;
 }
 
-// "@" is the default value; any other name is unquoted and unescaped.
-std::wstring StoredValueName(std::wstring name) {
-  if (name == L"@") return std::wstring();
+std::wstring Unquoted(std::wstring name) {
   UnquoteText(name);
   UnescapeQuoted(name);
   return name;
 }
+
+// "@" is the default value; any other name is unquoted and unescaped.
+std::wstring StoredValueName(const std::wstring& name) { return name == L"@" ? std::wstring() : Unquoted(name); }
 
 // A line of "m" may name its own key in front of "@" or of the quoted name;
 // a line with neither is taken whole as a key with a lone quote as its value.
@@ -141,17 +149,14 @@ void DeleteKey(RegistrySection& section, const TStringList& lines) {
 // "n": "Old"="New"; "@" is an ordinary name here.
 void RenameValues(RegistrySection& section, const TStringList& lines) {
   for (const std::wstring& line : lines) {
-    NamedLine parsed = SplitNamedLine(section, line);
+    const NamedLine parsed = SplitNamedLine(section, line);
     if (parsed.valueName.empty()) {
       section.app.LogMessage(lmNoParamName);
     } else if (parsed.data.empty()) {
       section.app.LogMessage(lmNoNewRegistryName);
     } else if (parsed.data != parsed.valueName) {
-      UnquoteText(parsed.valueName);
-      UnescapeQuoted(parsed.valueName);
-      UnquoteText(parsed.data);
-      UnescapeQuoted(parsed.data);
-      RenameValue(section.registry, parsed.key.rootName, parsed.key.keyPath, parsed.valueName, parsed.data);
+      RenameValue(section.registry, parsed.key.rootName, parsed.key.keyPath, Unquoted(parsed.valueName),
+                  Unquoted(parsed.data));
     }
   }
 }
@@ -193,16 +198,15 @@ void RunLineForm(AppContext& app, const std::wstring& command, const std::wstrin
   for (const std::wstring& line : lines) {
     std::wstring value = line;
     const std::wstring namePart = CutToken(value, L"=");
-    const size_t split = namePart.find_last_of(L"\\:");
-    std::wstring key = split == std::wstring::npos ? std::wstring() : namePart.substr(0, split + 1);
+    std::wstring key = KeyInFront(namePart);
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     const std::wstring derivedRest = name.substr(command.size() + 1) + key;
     if (key.empty() || !NamesKey(derivedRest)) {
       app.LogMessage(lmNoSectionName);
       continue;
     }
-    ProcessSection(app, name + key, {LastPathComponent(namePart, PathStyle::kWindows) + L"=" + value},
-                   defaultDirectory, defaultFile);
+    ProcessSection(app, name + key, {LastPathComponent(namePart, PathStyle::kWindows) + L"=" + value}, defaultDirectory,
+                   defaultFile);
   }
 }
 

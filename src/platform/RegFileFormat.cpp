@@ -31,13 +31,6 @@ bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
   return true;
 }
 
-int HexDigitValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 // The whole of `text` must be 1 to `maxDigits` hexadecimal digits.
 bool ParseHexField(std::wstring_view text, size_t maxDigits, uint32_t& value) {
   if (text.empty() || text.size() > maxDigits) return false;

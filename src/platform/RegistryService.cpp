@@ -22,6 +22,13 @@ const RegistryRootName* FindRegistryRoot(std::wstring_view name) {
   return nullptr;
 }
 
+int HexDigitValue(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
 RegistryValue StringValue(std::wstring_view text) { return {kRegSz, WideToUtf16(text) + std::string(2, '\0')}; }
 
 RegistryValue DwordValue(uint32_t number) {

@@ -55,6 +55,9 @@ struct RegistryValue {
   bool operator==(const RegistryValue&) const = default;
 };
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
+int HexDigitValue(wchar_t c);
+
 // A REG_SZ value: the UTF-16LE text and its terminating zero.
 RegistryValue StringValue(std::wstring_view text);
 // A REG_DWORD value: four bytes, little-endian.

@@ -49,7 +49,10 @@ const std::wstring kNoNewName = L">>! ERROR: NO NEW NAME !<<";
 
 const SectionCase kWriteCases[] = {
     {"m without lines creates a missing key", {}, LR"(rm|HKCU\$\Tool)", {}, L"[Tool]\n"},
-    {"m without lines leaves an existing key", {Val(L"Tool", L"A", Sz(L"1"))}, LR"(rm|HKCU\$\Tool)", {},
+    {"m without lines leaves an existing key",
+     {Val(L"Tool", L"A", Sz(L"1"))},
+     LR"(rm|HKCU\$\Tool)",
+     {},
      L"[Tool]\nA=\"1\"\n"},
     {"root names fold ASCII case", {}, LR"(rm|hkcu\$\Tool)", {LR"("A"="1")"}, L"[Tool]\nA=\"1\"\n"},
     {"an unknown root does nothing", {}, LR"(rm|HKXX\$\Tool)", {LR"("A"="1")"}, L""},
@@ -81,7 +84,10 @@ U=hex(0):01
 Unended=hex(2):41,00
 Z=dword:00000000
 )"},
-    {"@ is the default value", {}, LR"(rm|HKCU\$\Tool)", {LR"(@="x")", LR"("Mail"="a@b")"},
+    {"@ is the default value",
+     {},
+     LR"(rm|HKCU\$\Tool)",
+     {LR"(@="x")", LR"("Mail"="a@b")"},
      L"[Tool]\n@=\"x\"\nMail=\"a@b\"\n"},
     {"a line names its own key before a quote or @",
      {},
@@ -142,24 +148,32 @@ const SectionCase kDeleteCases[] = {
 };
 
 const SectionCase kRenameCases[] = {
-    {"n renames", {Val(L"Tool", L"Old", Sz(L"v"))}, LR"(rn|HKCU\$\Tool)", {LR"("Old"="New")"},
-     L"[Tool]\nNew=\"v\"\n"},
+    {"n renames", {Val(L"Tool", L"Old", Sz(L"v"))}, LR"(rn|HKCU\$\Tool)", {LR"("Old"="New")"}, L"[Tool]\nNew=\"v\"\n"},
     {"n argument errors",
      {Val(L"Tool", L"Same", Sz(L"v"))},
      LR"(rn|HKCU\$\Tool)",
      {LR"("Same"="Same")", L"=New", L"Old="},
      L"[Tool]\nSame=\"v\"\n",
      {LR"([rn|HKCU\$\Tool])", kNoParamName, kNoNewName}},
-    {"n changing only the letter case keeps the value", {Val(L"Tool", L"mode", Dw(1))}, LR"(rn|HKCU\$\Tool)",
-     {LR"("mode"="MODE")"}, L"[Tool]\nMODE=dword:00000001\n"},
+    {"n changing only the letter case keeps the value",
+     {Val(L"Tool", L"mode", Dw(1))},
+     LR"(rn|HKCU\$\Tool)",
+     {LR"("mode"="MODE")"},
+     L"[Tool]\nMODE=dword:00000001\n"},
     {"n onto an existing name replaces it",
      {Val(L"Tool", L"A", Dw(1)), Val(L"Tool", L"B", Dw(2))},
      LR"(rn|HKCU\$\Tool)",
      {LR"("A"="B")"},
      L"[Tool]\nB=dword:00000001\n"},
-    {"n: @ is an ordinary name", {Val(L"Tool", L"", Sz(L"d"))}, LR"(rn|HKCU\$\Tool)", {LR"(@="New")"},
+    {"n: @ is an ordinary name",
+     {Val(L"Tool", L"", Sz(L"d"))},
+     LR"(rn|HKCU\$\Tool)",
+     {LR"(@="New")"},
      L"[Tool]\n@=\"d\"\n"},
-    {"n with a key in the line", {Val(L"X", L"A", Sz(L"1"))}, LR"(rn|HKCU\$\Tool)", {LR"(HKCU\$\X\"A"="B")"},
+    {"n with a key in the line",
+     {Val(L"X", L"A", Sz(L"1"))},
+     LR"(rn|HKCU\$\Tool)",
+     {LR"(HKCU\$\X\"A"="B")"},
      L"[X]\nB=\"1\"\n"},
 };
 

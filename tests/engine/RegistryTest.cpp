@@ -1,7 +1,6 @@
-#include "engine/Registry.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/Registry.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
@@ -17,11 +16,20 @@ TEST(Registry, RootKeyFromName) {
     const wchar_t* name;
     uint32_t key;
   } cases[] = {
-      {L"HKEY_CLASSES_ROOT", 0x80000000u}, {L"HKCR", 0x80000000u},       {L"HKEY_CURRENT_USER", kHkcu},
-      {L"hkcu", kHkcu},                    {L"Hkey_Current_User", kHkcu}, {L"HKLM", 0x80000002u},
-      {L"HKU", 0x80000003u},               {L"HKPD", 0x80000004u},       {L"HKEY_CURRENT_CONFIG", 0x80000005u},
-      {L"hkdd", 0x80000006u},              {L"HKXX", 0},                 {L"", 0},
-      {L"HKCU ", 0},                       {L"HKEY_CURRENT_USER\\", 0},
+      {L"HKEY_CLASSES_ROOT", 0x80000000u},
+      {L"HKCR", 0x80000000u},
+      {L"HKEY_CURRENT_USER", kHkcu},
+      {L"hkcu", kHkcu},
+      {L"Hkey_Current_User", kHkcu},
+      {L"HKLM", 0x80000002u},
+      {L"HKU", 0x80000003u},
+      {L"HKPD", 0x80000004u},
+      {L"HKEY_CURRENT_CONFIG", 0x80000005u},
+      {L"hkdd", 0x80000006u},
+      {L"HKXX", 0},
+      {L"", 0},
+      {L"HKCU ", 0},
+      {L"HKEY_CURRENT_USER\\", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RootKeyFromName(c.name), c.key) << c.name;
 }
@@ -31,9 +39,8 @@ TEST(Registry, ParseHexNumber) {
     const wchar_t* text;
     uint32_t value;
   } cases[] = {
-      {L"", 0},       {L"$", 0},         {L"ff", 0xFF},         {L"$1F", 0x1F},      {L"FFFFFFFF", 0xFFFFFFFF},
-      {L"123456789", 0x23456789},        {L" 01", 0},           {L"1g2", 1},         {L"$$1", 0},
-      {L"0000000a", 10},
+      {L"", 0},    {L"$", 0},   {L"ff", 0xFF}, {L"$1F", 0x1F},    {L"FFFFFFFF", 0xFFFFFFFF}, {L"123456789", 0x23456789},
+      {L" 01", 0}, {L"1g2", 1}, {L"$$1", 0},   {L"0000000a", 10},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseHexNumber(c.text), c.value) << c.text;
 }
@@ -67,8 +74,12 @@ TEST(Registry, UnquoteAndUnescape) {
     const wchar_t* text;
     const wchar_t* unescaped;
   } unescape[] = {
-      {LR"(say \"hi\")", LR"(say "hi")"}, {LR"(C:\\Data\\)", LR"(C:\Data\)"}, {LR"(\\\\)", LR"(\\)"},
-      {LR"(a\b)", LR"(a\b)"},             {LR"(end\)", LR"(end\)"},          {LR"(\\")", LR"(\")"},
+      {LR"(say \"hi\")", LR"(say "hi")"},
+      {LR"(C:\\Data\\)", LR"(C:\Data\)"},
+      {LR"(\\\\)", LR"(\\)"},
+      {LR"(a\b)", LR"(a\b)"},
+      {LR"(end\)", LR"(end\)"},
+      {LR"(\\")", LR"(\")"},
   };
   for (const auto& c : unescape) {
     std::wstring text = c.text;
@@ -156,11 +167,19 @@ TEST_P(RegistryModuleTest, ValueEqualsComparesDataOnly) {
     std::wstring text;
     bool equal;
   } cases[] = {
-      {L"S", LR"("abc")", true},     {L"S", LR"("ab")", false},          {L"S", L"hex:61,00,62,00,63,00,00,00", true},
-      {L"Long", L"dword:1", true},   {L"Long", L"dword:2", false},       {L"Short", L"dword:1", false},
-      {L"Short", L"hex:01", true},   {L"Short", L"hex:01,00", false},    {L"Typed", L"hex(7):01,02", true},
-      {L"Typed", L"anything:01,02", true},                               {L"Missing", L"", false},
-      {L"Big", bigList, true},       {L"Big", L"hex:07", false},
+      {L"S", LR"("abc")", true},
+      {L"S", LR"("ab")", false},
+      {L"S", L"hex:61,00,62,00,63,00,00,00", true},
+      {L"Long", L"dword:1", true},
+      {L"Long", L"dword:2", false},
+      {L"Short", L"dword:1", false},
+      {L"Short", L"hex:01", true},
+      {L"Short", L"hex:01,00", false},
+      {L"Typed", L"hex(7):01,02", true},
+      {L"Typed", L"anything:01,02", true},
+      {L"Missing", L"", false},
+      {L"Big", bigList, true},
+      {L"Big", L"hex:07", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ValueEquals(key.get(), c.name, c.text), c.equal) << c.name << L" " << c.text;
   EXPECT_FALSE(ValueEquals(nullptr, L"S", LR"("abc")"));
@@ -205,7 +224,8 @@ TEST_P(RegistryModuleTest, DeleteKeyTree) {
   EXPECT_FALSE(DeleteKeyTree(test.get(), L""));
   EXPECT_FALSE(DeleteKeyTree(test.get(), L"\\\\"));
   EXPECT_FALSE(DeleteKeyTree(test.get(), L"Missing"));
-  EXPECT_EQ(registry.Dump(), L"[Keep]\n[Tool]\nV=dword:00000001\n[Tool\\A]\n[Tool\\A\\Deep]\nV=dword:00000001\n[Tool\\B]\n");
+  EXPECT_EQ(registry.Dump(),
+            L"[Keep]\n[Tool]\nV=dword:00000001\n[Tool\\A]\n[Tool\\A\\Deep]\nV=dword:00000001\n[Tool\\B]\n");
   EXPECT_TRUE(DeleteKeyTree(test.get(), L"tool\\"));
   EXPECT_EQ(registry.Dump(), L"[Keep]\n");
 }

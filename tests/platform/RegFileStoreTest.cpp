@@ -1,8 +1,7 @@
-#include "platform/RegFileStore.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
+#include "platform/RegFileStore.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
@@ -114,26 +113,25 @@ TEST_F(RegFileStoreTest, ReadsBackEveryTypeAndName) {
 }
 
 TEST_F(RegFileStoreTest, ReadsFilesExportedByWindows) {
-  dir.WriteBytes(L"registry.reg",
-                 FileBytes(L"Windows Registry Editor Version 5.00\r\n\r\n"
-                           L"; a comment\r\n"
-                           L"[HKEY_CURRENT_USER\\Software\\Vendor]\r\n\r\n\r\n"
-                           L"[HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n"
-                           L"\"Name\"=\"Tool \\\"X\\\" in C:\\\\Tools\"\r\n"
-                           L"@=\"Default\"\r\n"
-                           L"\"Count\"=dword:0000FFFF\r\n"
-                           L"\"Blob\"=hex:01,02,03,\\\r\n"
-                           L"  04,05,\\\r\n"
-                           L"  06\r\n"
-                           L"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
-                           L"\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n"
-                           L"\r\n"
-                           L"[HKEY_CURRENT_USER\\Software\\Vendor\\Gone]\r\n"
-                           L"\"X\"=\"1\"\r\n\r\n"
-                           L"[-HKEY_CURRENT_USER\\Software\\Vendor\\Gone]\r\n\r\n"
-                           L"[HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n"
-                           L"\"Dropped\"=\"1\"\r\n"
-                           L"\"Dropped\"=-\r\n"));
+  dir.WriteBytes(L"registry.reg", FileBytes(L"Windows Registry Editor Version 5.00\r\n\r\n"
+                                            L"; a comment\r\n"
+                                            L"[HKEY_CURRENT_USER\\Software\\Vendor]\r\n\r\n\r\n"
+                                            L"[HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n"
+                                            L"\"Name\"=\"Tool \\\"X\\\" in C:\\\\Tools\"\r\n"
+                                            L"@=\"Default\"\r\n"
+                                            L"\"Count\"=dword:0000FFFF\r\n"
+                                            L"\"Blob\"=hex:01,02,03,\\\r\n"
+                                            L"  04,05,\\\r\n"
+                                            L"  06\r\n"
+                                            L"\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+                                            L"\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+                                            L"\r\n"
+                                            L"[HKEY_CURRENT_USER\\Software\\Vendor\\Gone]\r\n"
+                                            L"\"X\"=\"1\"\r\n\r\n"
+                                            L"[-HKEY_CURRENT_USER\\Software\\Vendor\\Gone]\r\n\r\n"
+                                            L"[HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n"
+                                            L"\"Dropped\"=\"1\"\r\n"
+                                            L"\"Dropped\"=-\r\n"));
   const auto root = store->RootKey(kHkcu);
   ASSERT_NE(root, nullptr);
   const auto vendor = root->OpenKey(L"Software\\Vendor", kKeyRead);

@@ -1,10 +1,10 @@
 #include "support/TestRegistry.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "engine/Registry.h"
 #include "foundation/TextUtils.h"

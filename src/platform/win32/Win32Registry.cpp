@@ -46,8 +46,7 @@ class Win32Key final : public RegistryKey {
 
   std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) override {
     HKEY created = nullptr;
-    if (RegCreateKeyExW(key_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(key_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
       return nullptr;
     return std::make_unique<Win32Key>(created, true);
   }
