@@ -10,6 +10,11 @@ AppContext::AppContext(HostContext host)
       LogMessages(DefaultLogMessages()),
       Progress(LogMessages) {}
 
+void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
+  Progress.AddSink(sink.get());
+  ownedSinks_.push_back(std::move(sink));
+}
+
 void AppContext::LogMessage(int number, const std::wstring& argument) {
   AddLogLine(0, FormatLogMessage(LogMessages[static_cast<size_t>(number)], argument));
 }

@@ -20,6 +20,9 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes);
 // untouched and no temporary file left, when any step fails.
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
 
+// Appends `bytes` at the end of the file, creating it when missing.
+bool AppendToFile(const std::wstring& path, std::string_view bytes);
+
 // Present and not a folder / present and a folder.
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);

@@ -116,6 +116,13 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   return ok;
 }
 
+bool AppendToFile(const std::wstring& path, std::string_view bytes) {
+  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes);
+  return (::close(fd) == 0) && ok;
+}
+
 bool FileExists(const std::wstring& path) {
   struct stat st;
   return StatPath(NativePath(path), st) && !S_ISDIR(st.st_mode);

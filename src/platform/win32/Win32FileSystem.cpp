@@ -129,6 +129,14 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
+bool AppendToFile(const std::wstring& path, std::string_view bytes) {
+  Handle file(CreateFileW(NativePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  const bool ok = WriteAll(file.Get(), bytes);
+  return file.Close() && ok;
+}
+
 bool FileExists(const std::wstring& path) {
   const DWORD attrs = Attributes(path);
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
