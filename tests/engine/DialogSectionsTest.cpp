@@ -2,7 +2,7 @@
 
 #include "engine/DialogSections.h"
 #include "platform/DialogService.h"
-#include "support/RecordingSink.h"
+#include "support/AppFixture.h"
 
 namespace zv {
 namespace {
@@ -30,33 +30,30 @@ class FakeDialogService : public DialogService {
 const std::wstring kNoType = L">>! ERROR: NO TYPE OF SECTION !<<";
 const std::wstring kNotImplemented = L">>! NOT EMPLIMENTED !<<";
 
-class DialogSectionsTest : public ::testing::Test {
+// The category runs under settings of its own, apart from the program-wide
+// ones, to show whose PreferSystemDialogs counts.
+class DialogSectionsTest : public test::AppFixture {
  protected:
-  DialogSectionsTest() : app(HostContext{}) {
-    auto settings = std::make_shared<TMainSettings>();
-    settings->Configuration.PreferSystemDialogs = true;
-    auto category = std::make_shared<TCategoryInfo>();
-    category->MainSettings = settings;
-    app.CurrentPreset = std::make_shared<TPresetInfo>();
-    app.CurrentPreset->Category = category;
-    app.Services.dialogs = &dialogs;
-    app.Progress.AddSink(&sink);
+  DialogSectionsTest() {
+    auto category = MakeCategory();
+    category->MainSettings = std::make_shared<TMainSettings>();
+    category->MainSettings->Configuration.PreferSystemDialogs = true;
+    app_.CurrentPreset = MakePreset(L"Cat\\dialogs.zv", L"", category);
+    app_.Services.dialogs = &dialogs;
   }
 
   // The boxes shown; `messages` gets the log lines after the header.
   std::vector<Box> Run(const std::wstring& name, const TStringList& lines = {},
                        std::vector<std::wstring>* messages = nullptr) {
-    sink.lines.clear();
+    log_.lines.clear();
     dialogs.boxes.clear();
-    ProcessSection(app, name, lines, L"", L"");
-    EXPECT_EQ(sink.lines.at(0), L"[" + name + L"]");
-    if (messages) messages->assign(sink.lines.begin() + 1, sink.lines.end());
+    ProcessSection(app_, name, lines, dir_.path(), L"");
+    EXPECT_EQ(log_.lines.at(0), L"[" + name + L"]");
+    if (messages) messages->assign(log_.lines.begin() + 1, log_.lines.end());
     return dialogs.boxes;
   }
 
-  AppContext app;
   FakeDialogService dialogs;
-  test::RecordingSink sink;
 };
 
 using Boxes = std::vector<Box>;
@@ -105,16 +102,16 @@ TEST_F(DialogSectionsTest, OtherCommandsOfTheFamily) {
 }
 
 TEST_F(DialogSectionsTest, WithoutPreferSystemDialogsNothingIsShownOrLogged) {
-  app.CurrentPreset->Category->MainSettings->Configuration.PreferSystemDialogs = false;
+  app_.CurrentPreset->Category->MainSettings->Configuration.PreferSystemDialogs = false;
   Lines messages;
   EXPECT_EQ(Run(L"dm|A|B", {}, &messages), Boxes());
   EXPECT_EQ(messages, Lines());
   // The program-wide settings do not count, only the category's.
-  app.MainSettings->Configuration.PreferSystemDialogs = true;
+  app_.MainSettings->Configuration.PreferSystemDialogs = true;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
-  app.CurrentPreset->Category->MainSettings = nullptr;
+  app_.CurrentPreset->Category->MainSettings = nullptr;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
-  app.CurrentPreset = nullptr;
+  app_.CurrentPreset = nullptr;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
 }
 

@@ -5,20 +5,11 @@
 
 #include "engine/ProcessSections.h"
 #include "foundation/PathUtils.h"
-#include "platform/Clock.h"
 #include "platform/ShellService.h"
-#include "support/RecordingSink.h"
+#include "support/AppFixture.h"
 
 namespace zv {
 namespace {
-
-// Time passes only when someone sleeps.
-class FakeClock : public Clock {
- public:
-  void Sleep(uint32_t milliseconds) override { now += milliseconds; }
-  uint64_t NowMilliseconds() override { return now; }
-  uint64_t now = 1000;
-};
 
 struct FakeProcess {
   ProcessId id;
@@ -31,7 +22,7 @@ struct FakeProcess {
 // Every call is written to `calls`, e.g. "find /p/x", "close 7 300".
 class FakeProcessService : public ProcessService {
  public:
-  explicit FakeProcessService(FakeClock& clock) : clock_(clock) {}
+  explicit FakeProcessService(test::FakeClock& clock) : clock_(clock) {}
 
   ProcessId FindProcessByPath(const std::wstring& path) override {
     calls.push_back(L"find " + path);
@@ -73,7 +64,7 @@ class FakeProcessService : public ProcessService {
     return nullptr;
   }
 
-  FakeClock& clock_;
+  test::FakeClock& clock_;
 };
 
 class FakeShellService : public ShellService {
@@ -89,44 +80,30 @@ const std::wstring kRoot = kHostStyle == PathStyle::kWindows ? L"C:\\" : L"/";
 const std::wstring kPresets = kRoot + L"presets" + kSep;
 const std::wstring kTool = kRoot + L"tools" + kSep + L"tool.exe";
 
-class ProcessSectionsTest : public ::testing::Test {
+class ProcessSectionsTest : public test::AppFixture {
  protected:
-  ProcessSectionsTest() : app(MakeHost()), processes(clock) {
-    env.Set(L"TOOLS", kRoot + L"tools");
-    env.Set(L"MODE", L"silent");
-    app.Services.clock = &clock;
-    app.Services.processes = &processes;
-    app.Services.shell = &shell;
-    app.MainSettings->Configuration.CloseProcessWait = 3000;
-    app.Progress.AddSink(&sink);
-  }
-
-  HostContext MakeHost() {
-    HostContext host;
-    host.programFolder = kPresets;
-    host.currentFolder = kPresets;
-    host.environment = &env;
-    return host;
+  ProcessSectionsTest() {
+    env_.Set(L"TOOLS", kRoot + L"tools");
+    env_.Set(L"MODE", L"silent");
+    app_.Services.processes = &processes;
+    app_.Services.shell = &shell;
+    app_.MainSettings->Configuration.CloseProcessWait = 3000;
   }
 
   // The log lines after the section's header, and every service call.
   std::vector<std::wstring> Run(const std::wstring& name, const std::wstring& defaultFile = L"") {
-    sink.lines.clear();
-    ProcessSection(app, name, {}, kPresets, defaultFile);
-    EXPECT_FALSE(sink.lines.empty());
-    std::vector<std::wstring> seen(sink.lines.begin() + (sink.lines.empty() ? 0 : 1), sink.lines.end());
+    log_.lines.clear();
+    ProcessSection(app_, name, {}, kPresets, defaultFile);
+    EXPECT_EQ(log_.lines.at(0), L"[" + name + L"]");
+    std::vector<std::wstring> seen(log_.lines.begin() + 1, log_.lines.end());
     for (const auto* calls : {&processes.calls, &shell.calls}) seen.insert(seen.end(), calls->begin(), calls->end());
     processes.calls.clear();
     shell.calls.clear();
     return seen;
   }
 
-  MapEnvironment env;
-  AppContext app;
-  FakeClock clock;
-  FakeProcessService processes;
+  FakeProcessService processes{clock_};
   FakeShellService shell;
-  test::RecordingSink sink;
 };
 
 using Seen = std::vector<std::wstring>;
@@ -200,63 +177,63 @@ TEST_F(ProcessSectionsTest, TerminateEndsTheProcessWithoutALogLine) {
 }
 
 TEST_F(ProcessSectionsTest, AProcessThatClosesInTimeLogsNothing) {
-  processes.running[kTool] = {7, clock.now + 2999};
+  processes.running[kTool] = {7, clock_.now + 2999};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({L"find " + kTool, L"close 7 3000"}));
   EXPECT_EQ(Run(L"per|" + kTool + L"|-x"), Seen({L"find " + kTool, L"close 7 3000", L"start " + kTool + L"|-x"}));
 }
 
 TEST_F(ProcessSectionsTest, AProcessThatOutlastsTheWaitIsReported) {
   processes.running[kTool] = {7, std::nullopt};
-  const uint64_t start = clock.now;
+  const uint64_t start = clock_.now;
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({kNotCompleted, L"find " + kTool, L"close 7 3000"}));
-  EXPECT_EQ(clock.now - start, 3000u);
+  EXPECT_EQ(clock_.now - start, 3000u);
 }
 
 TEST_F(ProcessSectionsTest, TerminateAfterWaitEndsAProcessThatOutlastsTheWait) {
-  app.MainSettings->Configuration.TerminateAfterWait = true;
-  app.MainSettings->Configuration.CloseProcessWait = 300;
-  processes.running[kTool] = {7, clock.now + 301};
+  app_.MainSettings->Configuration.TerminateAfterWait = true;
+  app_.MainSettings->Configuration.CloseProcessWait = 300;
+  processes.running[kTool] = {7, clock_.now + 301};
   EXPECT_EQ(Run(L"per|" + kTool), Seen({kNotCompleted, kTerminating, L"find " + kTool, L"close 7 300", L"terminate 7",
                                         L"start " + kTool + L"|"}));
 }
 
 TEST_F(ProcessSectionsTest, AZeroWaitLooksOnceAndANegativeWaitHasNoLimit) {
-  app.MainSettings->Configuration.TerminateAfterWait = true;
-  app.MainSettings->Configuration.CloseProcessWait = 0;
-  processes.running[kTool] = {7, clock.now + 1};
-  const uint64_t start = clock.now;
+  app_.MainSettings->Configuration.TerminateAfterWait = true;
+  app_.MainSettings->Configuration.CloseProcessWait = 0;
+  processes.running[kTool] = {7, clock_.now + 1};
+  const uint64_t start = clock_.now;
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({kNotCompleted, kTerminating, L"find " + kTool, L"close 7 0", L"terminate 7"}));
-  EXPECT_EQ(clock.now, start);
+  EXPECT_EQ(clock_.now, start);
 
-  app.MainSettings->Configuration.CloseProcessWait = -1;
-  processes.running[kTool] = {7, clock.now + 86'400'000};
+  app_.MainSettings->Configuration.CloseProcessWait = -1;
+  processes.running[kTool] = {7, clock_.now + 86'400'000};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({L"find " + kTool, L"close 7 -1"}));
-  EXPECT_EQ(clock.now - start, 86'400'000u);
+  EXPECT_EQ(clock_.now - start, 86'400'000u);
 }
 
 TEST_F(ProcessSectionsTest, AProcessThatCannotBeOpenedIsAskedButNotWaitedFor) {
-  app.MainSettings->Configuration.TerminateAfterWait = true;
+  app_.MainSettings->Configuration.TerminateAfterWait = true;
   processes.running[kTool] = {7, std::nullopt, false};
-  const uint64_t start = clock.now;
+  const uint64_t start = clock_.now;
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({L"find " + kTool, L"close 7 3000"}));
-  EXPECT_EQ(clock.now, start);
+  EXPECT_EQ(clock_.now, start);
 }
 
 TEST_F(ProcessSectionsTest, OnlyTheProgramWideSettingsApply) {
   auto category = std::make_shared<TCategoryInfo>();
   category->Configuration.CloseProcessWait = 5;
   category->Configuration.TerminateAfterWait = true;
-  app.CurrentPreset = std::make_shared<TPresetInfo>();
-  app.CurrentPreset->Category = category;
-  app.CurrentPreset->Configuration.CloseProcessWait = 5;
-  app.CurrentPreset->Configuration.TerminateAfterWait = true;
+  app_.CurrentPreset = std::make_shared<TPresetInfo>();
+  app_.CurrentPreset->Category = category;
+  app_.CurrentPreset->Configuration.CloseProcessWait = 5;
+  app_.CurrentPreset->Configuration.TerminateAfterWait = true;
   processes.running[kTool] = {7, std::nullopt};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({kNotCompleted, L"find " + kTool, L"close 7 3000"}));
 }
 
 TEST_F(ProcessSectionsTest, WithoutServicesNothingIsDone) {
-  app.Services.processes = nullptr;
-  app.Services.shell = nullptr;
+  app_.Services.processes = nullptr;
+  app_.Services.shell = nullptr;
   EXPECT_EQ(Run(L"per|" + kTool), Seen());
   EXPECT_EQ(Run(L"pso|a.txt"), Seen());
   EXPECT_EQ(Run(L"pez|" + kTool), Seen({kNotImplemented}));

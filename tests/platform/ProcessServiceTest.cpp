@@ -12,8 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessService.h"
 #include "platform/Text.h"
-#include "support/RecordingSink.h"
-#include "support/TempDir.h"
+#include "support/AppFixture.h"
 
 namespace zv {
 namespace {
@@ -37,13 +36,12 @@ bool WaitUntil(const std::function<bool()>& condition) {
   return true;
 }
 
-class ProcessServiceTest : public ::testing::Test {
+class ProcessServiceTest : public test::AppFixture {
  protected:
-  ProcessServiceTest() : app(HostContext{temp.path(), temp.path()}) {
+  ProcessServiceTest() {
     std::filesystem::copy_file(NativePath(ProgramFolder() + kChildName), NativePath(child));
-    app.Services.clock = &SystemClock();
-    app.Services.processes = processes.get();
-    app.Progress.AddSink(&sink);
+    app_.Services.clock = &SystemClock();
+    app_.Services.processes = processes.get();
   }
 
   ~ProcessServiceTest() override {
@@ -58,7 +56,7 @@ class ProcessServiceTest : public ::testing::Test {
   // The parameters that make the child record its arguments in `tag`.args and
   // create `tag`.ready once it can be asked to close.
   std::wstring ChildParameters(const std::wstring& tag, const std::wstring& more = L"") {
-    return L"--record \"" + temp.Path(tag + L".args") + L"\" --ready \"" + temp.Path(tag + L".ready") + L"\" " + more;
+    return L"--record \"" + dir_.Path(tag + L".args") + L"\" --ready \"" + dir_.Path(tag + L".ready") + L"\" " + more;
   }
 
   bool StartChild(const std::wstring& tag, const std::wstring& more = L"") {
@@ -66,7 +64,7 @@ class ProcessServiceTest : public ::testing::Test {
   }
 
   bool WaitForChild(const std::wstring& tag) {
-    return WaitUntil([&] { return temp.Exists(tag + L".ready"); });
+    return WaitUntil([&] { return dir_.Exists(tag + L".ready"); });
   }
 
   bool ChildGone() {
@@ -75,21 +73,18 @@ class ProcessServiceTest : public ::testing::Test {
 
   // The log lines after the section's header.
   std::vector<std::wstring> Run(const std::wstring& name) {
-    sink.lines.clear();
-    ProcessSection(app, name, {}, temp.path(), L"");
-    return std::vector<std::wstring>(sink.lines.begin() + 1, sink.lines.end());
+    log_.lines.clear();
+    ProcessSection(app_, name, {}, dir_.path(), L"");
+    return std::vector<std::wstring>(log_.lines.begin() + 1, log_.lines.end());
   }
 
   void SetWait(int32_t milliseconds, bool terminateAfterWait) {
-    app.MainSettings->Configuration.CloseProcessWait = milliseconds;
-    app.MainSettings->Configuration.TerminateAfterWait = terminateAfterWait;
+    app_.MainSettings->Configuration.CloseProcessWait = milliseconds;
+    app_.MainSettings->Configuration.TerminateAfterWait = terminateAfterWait;
   }
 
-  test::TempDir temp;
-  std::wstring child = temp.Path(kChildName);
+  std::wstring child = dir_.Path(kChildName);
   std::unique_ptr<ProcessService> processes = NewSystemProcessService();
-  AppContext app;
-  test::RecordingSink sink;
 };
 
 using Lines = std::vector<std::wstring>;
@@ -98,15 +93,15 @@ const std::wstring kTerminating = L" > Terminating the process.";
 
 TEST_F(ProcessServiceTest, StartedProgramsGetTheirParametersSplitTheWindowsWay) {
   ASSERT_TRUE(StartChild(L"first", L"one \"two words\" three\\\"q $HOME;x"));
-  EXPECT_EQ(temp.ReadBytes(L"first.args"), "--record\n" + WideToUtf8(temp.Path(L"first.args")) + "\n--ready\n" +
-                                               WideToUtf8(temp.Path(L"first.ready")) +
+  EXPECT_EQ(dir_.ReadBytes(L"first.args"), "--record\n" + WideToUtf8(dir_.Path(L"first.args")) + "\n--ready\n" +
+                                               WideToUtf8(dir_.Path(L"first.ready")) +
                                                "\none\ntwo words\nthree\"q\n$HOME;x\n");
 }
 
 TEST_F(ProcessServiceTest, TheChildIsFoundByItsPathOnly) {
   ASSERT_TRUE(StartChild(L"first"));
   EXPECT_NE(processes->FindProcessByPath(child), kNoProcess);
-  EXPECT_EQ(processes->FindProcessByPath(temp.Path(L"other") + kChildName), kNoProcess);
+  EXPECT_EQ(processes->FindProcessByPath(dir_.Path(L"other") + kChildName), kNoProcess);
 #ifdef _WIN32
   std::wstring upper = child;
   for (wchar_t& c : upper) c = (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
@@ -142,16 +137,16 @@ TEST_F(ProcessServiceTest, RestartClosesTheChildAndStartsItAgain) {
   ASSERT_TRUE(StartChild(L"first"));
   EXPECT_EQ(Run(L"per|" + child + L"|" + ChildParameters(L"second", L"again")), Lines());
   ASSERT_TRUE(WaitForChild(L"second"));
-  EXPECT_NE(temp.ReadBytes(L"second.args").find("\nagain\n"), std::string::npos);
+  EXPECT_NE(dir_.ReadBytes(L"second.args").find("\nagain\n"), std::string::npos);
   EXPECT_NE(processes->FindProcessByPath(child), kNoProcess);
 }
 
 TEST_F(ProcessServiceTest, AProgramThatCannotStartIsReported) {
-  const std::wstring missing = temp.Path(L"missing.exe");
+  const std::wstring missing = dir_.Path(L"missing.exe");
   EXPECT_EQ(Run(L"pee|" + missing + L"|-a"), Lines({L"Failed to create process \"" + missing + L"\""}));
-  temp.WriteText(L"not-a-program.exe", L"text");
+  dir_.WriteText(L"not-a-program.exe", L"text");
   EXPECT_EQ(Run(L"pee|not-a-program.exe"),
-            Lines({L"Failed to create process \"" + temp.Path(L"not-a-program.exe") + L"\""}));
+            Lines({L"Failed to create process \"" + dir_.Path(L"not-a-program.exe") + L"\""}));
 }
 
 }  // namespace
