@@ -49,6 +49,13 @@ bool WaitForEnd(Clock* clock, ProcessHandle& process, int32_t waitMilliseconds) 
   }
 }
 
+// The row of `rows` for `letter`, or nullptr.
+template <typename Row, size_t N>
+const Row* RowOf(const Row (&rows)[N], wchar_t letter) {
+  const auto row = std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) { return r.letter == letter; });
+  return row == std::end(rows) ? nullptr : row;
+}
+
 void StartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
   StartProgram(app, processes, call.program, call.parameters);
 }
@@ -79,9 +86,8 @@ constexpr ExecutableVariant kExecutableVariants[] = {
 // The program is an executable, found by its path: relative paths are taken
 // from DefaultDirectory, not from the search path.
 void RunExecutable(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory) {
-  const auto row = std::find_if(std::begin(kExecutableVariants), std::end(kExecutableVariants),
-                                [&](const ExecutableVariant& v) { return v.letter == variant; });
-  if (row == std::end(kExecutableVariants)) {
+  const ExecutableVariant* row = RowOf(kExecutableVariants, variant);
+  if (!row) {
     app.LogMessage(lmNotImplemented);
     return;
   }
@@ -99,9 +105,8 @@ constexpr ShellVerb kShellVerbs[] = {{L'e', L"edit"},  {L'f', L"find"}, {L'o', L
 
 // The shell interprets the file itself, a relative one included.
 void HandToShell(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring&) {
-  const auto row = std::find_if(std::begin(kShellVerbs), std::end(kShellVerbs),
-                                [&](const ShellVerb& v) { return v.letter == variant; });
-  if (row == std::end(kShellVerbs)) {
+  const ShellVerb* row = RowOf(kShellVerbs, variant);
+  if (!row) {
     app.LogMessage(lmNotImplemented);
     return;
   }
@@ -124,13 +129,10 @@ void ProcessProcessSection(AppContext& app, const std::wstring& command, std::ws
   }
   ProgramCall call;
   if (!CutProgram(app, rest, defaultFile, call)) return;
-  for (const Operation& operation : kOperations) {
-    if (operation.letter == command[1]) {
-      operation.run(app, command[2], std::move(call), defaultDirectory);
-      return;
-    }
-  }
-  app.LogMessage(lmNotImplemented);
+  if (const Operation* operation = RowOf(kOperations, command[1]))
+    operation->run(app, command[2], std::move(call), defaultDirectory);
+  else
+    app.LogMessage(lmNotImplemented);
 }
 
 void CloseProcessGracefully(AppContext& app, ProcessService& processes, ProcessId id) {
