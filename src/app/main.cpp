@@ -35,7 +35,7 @@ int Run(const std::vector<std::wstring>& args) {
       ShowUsage();
       return 0;
     case StartUpResult::kShowCatalogue:
-      WriteStdout(FormatCatalogueListing(app, lists, L"> Free presets <"));
+      WriteStdout(FormatCatalogueListing(app, lists));
       return 0;
   }
   return 0;

@@ -7,7 +7,8 @@ namespace zv {
 AppContext::AppContext(HostContext host)
     : Host(std::move(host)),
       MainSettings(NewEmptyMainSettings(Host)),
-      LogMessages(DefaultLogMessages()),
+      Language(EnglishLanguage()),
+      LogMessages(Language.LogMessages),
       Progress(LogMessages) {}
 
 void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {

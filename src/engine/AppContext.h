@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/ZvTypeDefs.h"
+#include "lang/Language.h"
 #include "platform/HostContext.h"
 #include "progress/LogMessages.h"
 #include "progress/ProgressUnit.h"
@@ -41,6 +42,8 @@ class AppContext {
   HostContext Host;
   std::shared_ptr<TMainSettings> MainSettings;
   TProgramState State;
+  // The interface texts; LogMessages is the log part of them.
+  TLanguage Language;
   TLogMessages LogMessages;
   TProgressLog Progress;
   EngineServices Services;

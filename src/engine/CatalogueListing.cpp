@@ -25,13 +25,11 @@ void AppendCategory(std::wstring& out, const AppContext& app, const std::shared_
 
 }  // namespace
 
-std::wstring FormatCatalogueListing(const AppContext& app, const TCatalogueLists& lists,
-                                    const std::wstring& freePresetsTitle) {
+std::wstring FormatCatalogueListing(const AppContext& app, const TCatalogueLists& lists) {
   std::wstring out;
   if (!lists.FreePresetFiles.empty()) {
-    out += freePresetsTitle + kLineEnd;
-    auto freeCategory = NewEmptyCategory(app.Host);
-    freeCategory->FolderPath = app.MainSettings->Configuration.PresetsDirectory;
+    out += app.Language.FreePresetsTitle() + kLineEnd;
+    auto freeCategory = NewFreePresetCategory(app.Host, *app.MainSettings);
     for (const std::wstring& file : lists.FreePresetFiles)
       AppendPreset(out, *LoadPreset(app.Host, file, freeCategory));
   }

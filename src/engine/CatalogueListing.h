@@ -8,10 +8,9 @@
 
 namespace zv {
 
-// Free presets first under `freePresetsTitle` (as the tree shows them), then
-// every category with its name, folder and description and its presets with
-// name, author and file name.
-std::wstring FormatCatalogueListing(const AppContext& app, const TCatalogueLists& lists,
-                                    const std::wstring& freePresetsTitle);
+// Free presets first under their title (as the tree shows them), then every
+// category with its name, folder and description and its presets with name,
+// author and file name.
+std::wstring FormatCatalogueListing(const AppContext& app, const TCatalogueLists& lists);
 
 }  // namespace zv

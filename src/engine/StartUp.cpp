@@ -142,6 +142,9 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
 
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
   app.MainSettings = LoadMainSettings(app.Host);
+  TMainConfiguration& config = app.MainSettings->Configuration;
+  app.Language = LoadLanguage(config, config.Language);
+  app.LogMessages = app.Language.LogMessages;
   lists = TCatalogueLists();
   return StartUpPass(app, args, lists).Run();
 }

@@ -24,7 +24,7 @@ struct TCatalogueLists {
   std::vector<std::wstring> FreePresetFiles;
 };
 
-// Loads MainSettings into `app` and walks `args` (the arguments after the
+// Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
 // program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=" and "/?".
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists);
 
