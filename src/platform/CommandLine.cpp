@@ -36,7 +36,7 @@ std::wstring ReadArgument(std::wstring_view text, size_t& i) {
 
 }  // namespace
 
-std::vector<std::wstring> SplitCommandLine(std::wstring_view parameters) {
+std::vector<std::wstring> SplitWindowsArguments(std::wstring_view parameters) {
   std::vector<std::wstring> args;
   size_t i = 0;
   for (;;) {

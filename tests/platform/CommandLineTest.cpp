@@ -28,7 +28,7 @@ TEST(CommandLineTest, SplitsTheWayTheWindowsRuntimeDoes) {
       {L"\"open ended", {L"open ended"}},
       {L"$HOME;rm -rf x|y", {L"$HOME;rm", L"-rf", L"x|y"}},  // nothing a shell would read
   };
-  for (const SplitCase& c : cases) EXPECT_EQ(SplitCommandLine(c.parameters), c.arguments) << c.parameters;
+  for (const SplitCase& c : cases) EXPECT_EQ(SplitWindowsArguments(c.parameters), c.arguments) << c.parameters;
 }
 
 TEST(CommandLineTest, QuotesOnlyAProgramPathWithBlanks) {

@@ -80,7 +80,7 @@ std::string ExecutableOf(pid_t id) {
 
 std::vector<std::string> ProgramArguments(const std::wstring& program, const std::wstring& parameters) {
   std::vector<std::string> args{NativePath(program)};
-  for (const std::wstring& arg : SplitCommandLine(parameters)) args.push_back(WideToUtf8(arg));
+  for (const std::wstring& arg : SplitWindowsArguments(parameters)) args.push_back(WideToUtf8(arg));
   return args;
 }
 
