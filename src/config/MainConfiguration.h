@@ -2,18 +2,52 @@
 // The main configuration: Config.ini in the program folder.
 
 #include <memory>
+#include <string>
 
+#include "config/WindowPlacement.h"
 #include "config/ZvTypeDefs.h"
+#include "foundation/XIniFile.h"
 #include "platform/HostContext.h"
 
 namespace zv {
 
-// Reads Config.ini from host.programFolder. A missing or unreadable file
-// gives every default.
+inline constexpr wchar_t kConfigFileName[] = L"Config.ini";
+
+// Reads Config.ini from host.programFolder. A missing file gives every
+// default; so does a file that cannot be read, which is then marked
+// ConfigurationUnreadable so that it is never overwritten.
 std::shared_ptr<TMainSettings> LoadMainSettings(const HostContext& host);
+
+// Every key of [Configuration] read from `doc` (its Mode is set to ReadMode)
+// and resolved; RussianSpeakingCached is false.
+TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& host);
 
 // Settings that hold nothing but DefaultDirectory = the program folder, and
 // forbid nothing: the context of free presets and presets applied by file.
 std::shared_ptr<TMainSettings> NewEmptyMainSettings(const HostContext& host);
+
+// The folder rule of PresetsDirectory, LanguagesDirectory,
+// FreePresetsDirectory and DefaultDirectory: empty gives `defaultFolder`; a
+// relative value is put under the program folder; a separator is appended.
+// Environment variables are not expanded.
+std::wstring ResolveMainFolder(const std::wstring& setting, const std::wstring& defaultFolder,
+                               const HostContext& host);
+std::wstring DefaultPresetsDirectory(const HostContext& host);
+std::wstring DefaultLanguagesDirectory(const HostContext& host);
+// Environment variables expanded; a relative name is left for the system's
+// program search; empty gives the default editor.
+std::wstring ResolveExternalEditor(const std::wstring& setting, const HostContext& host);
+
+// True when LanguageLCID is one of the comma-separated RussianSpeakingLCIDs
+// (exact text, entries not trimmed). A true answer is cached in the
+// configuration until ReadMainConfiguration or the next language load.
+bool IsRussianSpeaking(TMainConfiguration& config);
+
+// Writes the options marked in ChangedOptions (and the forbidden lists when
+// edited and not overridden, LastCategory and GUIRectangle always) into
+// Config.ini, leaving every other line as it is. Nothing is written when the
+// file could not be read at load or cannot be read now.
+void SaveMainConfiguration(const HostContext& host, const TMainSettings& settings, const TProgramState& state,
+                           const TWindowPlacement& placement);
 
 }  // namespace zv

@@ -44,6 +44,22 @@ struct TMainConfiguration {
 
 inline constexpr int kChangedOptionCount = 13;
 
+// Indexes of TMainSettings::ChangedOptions, one per option of the Options
+// page; entries 0 and 12 are never used.
+enum ChangedOption : int {
+  coPresetsDirectory = 1,
+  coTopMost = 2,
+  coAutoClose = 3,
+  coLanguage = 4,
+  coLanguagesDirectory = 5,
+  coShowProgress = 6,
+  coExternalEditor = 7,
+  coCloseProcessWait = 8,
+  coTerminateAfterWait = 9,
+  coFreePresetsDirectory = 10,
+  coShowFreePresets = 11,
+};
+
 struct TMainSettings {
   TMainConfiguration Configuration;
   // Marked by the Options page; only marked options are written back.
@@ -51,6 +67,9 @@ struct TMainSettings {
   TStringList PreActions;
   TStringList PostActions;
   TForbiddenActions Forbidden;
+  // Config.ini existed but could not be read: these are defaults, and saving
+  // them would overwrite settings the program never saw.
+  bool ConfigurationUnreadable = false;
 };
 
 // State kept beside MainSettings for the whole run.

@@ -7,8 +7,14 @@ namespace zv {
 AppContext::AppContext(HostContext host)
     : Host(std::move(host)),
       MainSettings(NewEmptyMainSettings(Host)),
-      LogMessages(DefaultLogMessages()),
+      Language(EnglishLanguage()),
+      LogMessages(Language.LogMessages),
       Progress(LogMessages) {}
+
+void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
+  Progress.AddSink(sink.get());
+  ownedSinks_.push_back(std::move(sink));
+}
 
 void AppContext::LogMessage(int number, const std::wstring& argument) {
   AddLogLine(0, FormatLogMessage(LogMessages[static_cast<size_t>(number)], argument));

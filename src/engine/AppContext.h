@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/ZvTypeDefs.h"
+#include "lang/Language.h"
 #include "platform/HostContext.h"
 #include "progress/LogMessages.h"
 #include "progress/ProgressUnit.h"
@@ -41,6 +42,8 @@ class AppContext {
   HostContext Host;
   std::shared_ptr<TMainSettings> MainSettings;
   TProgramState State;
+  // The interface texts; LogMessages is the log part of them.
+  TLanguage Language;
   TLogMessages LogMessages;
   TProgressLog Progress;
   EngineServices Services;
@@ -63,9 +66,15 @@ class AppContext {
   // The preset's document while its own sections run, else nullptr.
   TXIniDocument* PresetDocument() const { return CurrentPreset ? CurrentPreset->Document.get() : nullptr; }
 
+  // Keeps a sink alive for the whole run and hands it every log line.
+  void AddOwnedSink(std::unique_ptr<LogSink> sink);
+
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
   // Writes LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
+
+ private:
+  std::vector<std::unique_ptr<LogSink>> ownedSinks_;
 };
 
 }  // namespace zv

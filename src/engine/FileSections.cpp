@@ -1,11 +1,285 @@
 #include "engine/FileSections.h"
 
-namespace zv {
+#include <optional>
 
-// Not built yet: every command of the family reports itself as missing.
-void ProcessFileSection(AppContext& app, const std::wstring&, std::wstring, const TStringList&, const std::wstring&,
-       const std::wstring&) {
+#include "foundation/PathUtils.h"
+#include "foundation/TextUtils.h"
+#include "platform/FileOperations.h"
+#include "platform/FileSystem.h"
+
+namespace zv {
+namespace {
+
+// One line of a file section, cut into its fields and resolved.
+struct FileLine {
+  std::wstring text;  // the whole line, for messages
+  wchar_t letter = 0;
+  std::wstring source;
+  std::wstring target;
+  bool sourceEmpty = false;
+  bool targetEmpty = false;
+};
+
+bool IsFolderPath(const std::wstring& path) { return !path.empty() && IsPathSep(path.back()); }
+bool HasWildcard(const std::wstring& path) { return ContainsAnyChar(path, L"*?"); }
+
+// A folder named in the section name. A relative one is taken below the
+// default directory, like every other relative path of a preset, rather than
+// below whatever folder the program happens to run in.
+std::wstring AsFolder(std::wstring path, const std::wstring& defaultDirectory) {
+  if (!IsAbsolutePath(path)) path.insert(0, defaultDirectory);
+  return IncludeTrailingSeparator(path);
+}
+
+std::wstring FolderField(const AppContext& app, std::wstring field, const std::wstring& defaultDirectory) {
+  if (field.empty()) return defaultDirectory;
+  ExpandEnvironment(field, app.Host.env());
+  return AsFolder(std::move(field), defaultDirectory);
+}
+
+struct SectionFolders {
+  std::wstring source;
+  std::wstring target;
+};
+
+// No field: the default directory for both. One field: that folder for both,
+// as written (no %NAME% expansion). Two or more: source and target folders.
+SectionFolders ReadSectionFolders(const AppContext& app, const std::wstring& rest,
+                                  const std::wstring& defaultDirectory) {
+  if (rest.empty()) return {defaultDirectory, defaultDirectory};
+  if (!ContainsAnyChar(rest, L"|")) {
+    const std::wstring folder = AsFolder(rest, defaultDirectory);
+    return {folder, folder};
+  }
+  std::wstring fields = rest;
+  std::wstring source = FolderField(app, CutField(fields), defaultDirectory);
+  return {std::move(source), FolderField(app, CutField(fields), defaultDirectory)};
+}
+
+std::wstring ResolveField(const AppContext& app, std::wstring field, const std::wstring& folder) {
+  ResolvePath(L"", L"", folder, field, app.Host.env());
+  return field;
+}
+
+// Cuts and resolves one line; logs message 12 or 16 and gives nothing when
+// the line is malformed. `sectionLetter` is 0 when every line names its own.
+std::optional<FileLine> ReadLine(AppContext& app, const std::wstring& text, wchar_t sectionLetter,
+                                 const SectionFolders& folders) {
+  const size_t bars = CountChar(text, L'|');
+  if (bars != (sectionLetter ? 1u : 2u)) {
+    app.LogMessage(lmWrongArguments, text);
+    return std::nullopt;
+  }
+  FileLine line;
+  line.text = text;
+  std::wstring rest = text;
+  const std::wstring source = CutField(rest);
+  line.letter = sectionLetter;
+  if (!sectionLetter) {
+    const std::wstring letter = CutField(rest);
+    if (letter.empty()) {
+      app.LogMessage(lmNoAction, text);
+      return std::nullopt;
+    }
+    line.letter = letter[0];
+  }
+  const std::wstring target = CutField(rest);
+  line.sourceEmpty = source.empty();
+  line.targetEmpty = target.empty();
+  line.source = ResolveField(app, source, folders.source);
+  line.target = ResolveField(app, target, folders.target);
+  return line;
+}
+
+// --- The copy family on a folder source.
+
+struct FolderCopyRule {
+  wchar_t letter;
+  bool update;         // UpdateFolderTree instead of CopyFolderTree
+  bool stopOnFailure;
+  bool replaceOrAdd;   // Overwrite for a copy, AddMissing for an update
+  bool moves;          // the source tree goes once the copy is complete
+  bool reportFailure;  // message 14
+};
+
+constexpr FolderCopyRule kFolderCopyRules[] = {
+    {L'C', false, false, false, false, false}, {L'c', false, false, true, false, true},
+    {L'M', false, false, false, true, false},  {L'm', false, true, true, true, true},
+    {L'U', true, false, true, false, false},   {L'u', true, false, false, false, false},
+};
+
+void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule& rule) {
+  if (!IsFolderPath(line.target) || HasWildcard(line.source) || HasWildcard(line.target)) {
+    app.LogMessage(lmWrongArguments, line.text);
+    return;
+  }
+  const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(line.source) : line.target;
+  // Deleting the source would delete the copy with it.
+  if (rule.moves && IsSameOrInside(target, line.source)) {
+    app.LogMessage(lmWrongArguments, line.text);
+    return;
+  }
+  const bool copied = rule.update ? UpdateFolderTree(line.source, target, rule.stopOnFailure, rule.replaceOrAdd)
+                                  : CopyFolderTree(line.source, target, rule.stopOnFailure, rule.replaceOrAdd);
+  if (copied && rule.moves) DeleteFolderTree(line.source, true, true, true);
+  if (!copied && rule.reportFailure) app.LogMessage(lmFolderExisted, target);
+}
+
+// --- The copy family on a file or mask source.
+
+enum class CopyWhen { kAlways, kTargetOlder, kTargetMissingOrOlder };
+
+struct FileCopyRule {
+  wchar_t letter;
+  CopyWhen when;
+  bool failIfExists;
+  bool moves;          // the source file goes once it is copied
+  bool reportExisted;  // message 13
+};
+
+constexpr FileCopyRule kFileCopyRules[] = {
+    {L'C', CopyWhen::kAlways, false, false, false},
+    {L'c', CopyWhen::kAlways, true, false, false},
+    {L'M', CopyWhen::kAlways, false, true, false},
+    {L'm', CopyWhen::kAlways, true, true, true},
+    {L'U', CopyWhen::kTargetOlder, false, false, false},
+    {L'u', CopyWhen::kTargetMissingOrOlder, false, false, false},
+};
+
+bool ShouldCopy(CopyWhen when, const std::wstring& file, const std::wstring& target) {
+  switch (when) {
+    case CopyWhen::kTargetOlder:
+      return FileExists(target) && IsSourceNewer(file, target);
+    case CopyWhen::kTargetMissingOrOlder:
+      return !FileExists(target) || IsSourceNewer(file, target);
+    case CopyWhen::kAlways:
+      break;
+  }
+  return true;
+}
+
+// True when the file was dealt with: copied (and moved), or left alone by an
+// update because there was nothing to do.
+bool CopyFileOfLine(AppContext& app, const FileCopyRule& rule, const std::wstring& file, const std::wstring& target) {
+  if (!ShouldCopy(rule.when, file, target)) return true;
+  // A wildcard cannot name a file; Linux would take it literally.
+  bool ok = !HasWildcard(target) && CopyFileMakingPath(file, target, rule.failIfExists);
+  if (!ok && rule.reportExisted && FileExists(target)) app.LogMessage(lmFileExisted, target);
+  if (ok && rule.moves) ok = DeleteSingleFile(file);
+  return ok;
+}
+
+void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& rule) {
+  const bool isMask = WildcardKind(line.source) == 1;
+  if (isMask && !IsFolderPath(line.target) && !HasWildcard(line.target)) {
+    app.LogMessage(lmWrongArguments, line.text);
+    return;
+  }
+  // The whole list is taken before the first copy, so files a copy adds to
+  // the folder are not copied again.
+  const std::vector<std::wstring> files = isMask ? MatchingFiles(line.source) : std::vector{line.source};
+  for (const std::wstring& file : files) {
+    const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
+    if (!CopyFileOfLine(app, rule, file, target)) app.LogMessage(lmActionFailed, file);
+  }
+}
+
+template <typename Rule, size_t N>
+const Rule& RuleFor(const Rule (&rules)[N], wchar_t letter) {
+  for (const Rule& rule : rules)
+    if (rule.letter == letter) return rule;
+  return rules[0];
+}
+
+void CopyLine(AppContext& app, const FileLine& line) {
+  if (IsFolderPath(line.source))
+    CopyFolderLine(app, line, RuleFor(kFolderCopyRules, line.letter));
+  else
+    CopyFilesLine(app, line, RuleFor(kFileCopyRules, line.letter));
+}
+
+// --- Append ("A" creates the target, "a" needs it).
+
+void AppendLine(AppContext& app, const FileLine& line) {
+  if (line.sourceEmpty || line.targetEmpty) return;
+  const bool sourceIsFolder = IsFolderPath(line.source);
+  if (sourceIsFolder != IsFolderPath(line.target)) {
+    app.LogMessage(lmWrongArguments, line.text);
+    return;
+  }
+  const bool create = line.letter == L'A';
+  if (!sourceIsFolder) {
+    // Wildcards are not expanded here; such a path names no file.
+    if (!HasWildcard(line.source) && !HasWildcard(line.target))
+      AppendFileContents(line.source, line.target, create);
+  } else if (create || FolderExists(line.target)) {
+    CopyFolderTree(line.source, line.target, false, false);
+  }
+}
+
+// --- Delete, create and empty: each given path on its own.
+
+template <typename Action>
+void ForEachGivenPath(const FileLine& line, Action&& action) {
+  if (!line.sourceEmpty) action(line.source);
+  if (!line.targetEmpty) action(line.target);
+}
+
+void DeleteLine(AppContext& app, const FileLine& line) {
+  ForEachGivenPath(line, [&app](const std::wstring& path) {
+    if (WildcardKind(path) == 255)
+      app.LogMessage(lmWrongArguments, path);
+    else if (IsFolderPath(path))
+      DeleteFolderTree(path, true, false, true);
+    else
+      DeleteMatchingFiles(path);
+  });
+}
+
+void CreateLine(AppContext& app, const FileLine& line) {
+  const bool empties = line.letter == L'E';
+  ForEachGivenPath(line, [&app, empties](const std::wstring& path) {
+    if (HasWildcard(path))
+      app.LogMessage(lmWrongArguments, path);
+    else if (!IsFolderPath(path))
+      CreateEmptyFile(path, empties);
+    else if (empties && FolderExists(path))
+      DeleteFolderTree(path, true, true, false);
+    else
+      CreateFolder(path);
+  });
+}
+
+struct FileOperation {
+  wchar_t letter;
+  void (*run)(AppContext& app, const FileLine& line);
+};
+
+constexpr FileOperation kFileOperations[] = {
+    {L'C', CopyLine},   {L'c', CopyLine},   {L'M', CopyLine},   {L'm', CopyLine},
+    {L'U', CopyLine},   {L'u', CopyLine},   {L'A', AppendLine}, {L'a', AppendLine},
+    {L'd', DeleteLine}, {L'E', CreateLine}, {L'e', CreateLine},
+};
+
+void RunLine(AppContext& app, const FileLine& line) {
+  for (const FileOperation& operation : kFileOperations) {
+    if (operation.letter == line.letter) {
+      operation.run(app, line);
+      return;
+    }
+  }
   app.LogMessage(lmNotImplemented);
+}
+
+}  // namespace
+
+void ProcessFileSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
+                        const std::wstring& defaultDirectory, const std::wstring&) {
+  const wchar_t sectionLetter = command.size() > 1 ? command[1] : 0;
+  const SectionFolders folders = ReadSectionFolders(app, rest, defaultDirectory);
+  for (const std::wstring& text : lines) {
+    if (const auto line = ReadLine(app, text, sectionLetter, folders)) RunLine(app, *line);
+  }
 }
 
 }  // namespace zv

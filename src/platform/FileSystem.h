@@ -3,6 +3,7 @@
 // every '\' becomes '/' before the system sees it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes);
 // untouched and no temporary file left, when any step fails.
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
 
+// Appends `bytes` at the end of the file, creating it when missing.
+bool AppendToFile(const std::wstring& path, std::string_view bytes);
+
 // Present and not a folder / present and a folder.
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
@@ -29,12 +33,16 @@ struct FolderEntry {
   bool isFolder = false;
   bool isHidden = false;
   bool isReadOnly = false;
+  bool isLink = false;  // a symbolic link or junction; isFolder tells what it points to
 };
 
 // The entries of `folder`, without "." and "..". Linux sorts them by a
 // case-insensitive name comparison, as NTFS lists them; Windows keeps the
 // system's order.
 std::vector<FolderEntry> ListFolder(const std::wstring& folder);
+// The same listing, or nothing when the folder cannot be opened (so an
+// unreadable folder is not mistaken for an empty one).
+std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder);
 
 // Creates one folder; true when it exists afterwards.
 bool CreateFolder(const std::wstring& path);

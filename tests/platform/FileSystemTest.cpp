@@ -71,6 +71,11 @@ TEST(FileSystem, ListFolderKindsAndOrder) {
 #endif
   for (const auto& e : entries) EXPECT_EQ(e.isFolder, e.name == L"Beta") << e.name;
   EXPECT_TRUE(ListFolder(dir.Path(L"missing")).empty());
+  EXPECT_FALSE(TryListFolder(dir.Path(L"missing")).has_value());
+  EXPECT_FALSE(TryListFolder(dir.Path(L"b.zv")).has_value());
+  dir.MakeFolder(L"empty");
+  ASSERT_TRUE(TryListFolder(dir.Path(L"empty")).has_value());
+  EXPECT_TRUE(TryListFolder(dir.Path(L"empty"))->empty());
 }
 
 TEST(FileSystem, CreateFolderPathMakesParents) {
@@ -95,6 +100,17 @@ TEST(FileSystem, WritingThroughALinkChangesItsTarget) {
   ASSERT_TRUE(WriteFileAtomic(dir.Path(L"link.ini"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(NativePath(dir.Path(L"link.ini"))));
   EXPECT_EQ(dir.ReadBytes(L"real.ini"), "new");
+}
+
+TEST(FileSystem, ListFolderMarksLinks) {
+  TempDir dir;
+  dir.WriteBytes(L"real\\f.txt", "x");
+  std::filesystem::create_directory_symlink("real", NativePath(dir.Path(L"folderLink")));
+  std::filesystem::create_symlink("real/f.txt", NativePath(dir.Path(L"fileLink")));
+  for (const auto& e : ListFolder(dir.path())) {
+    EXPECT_EQ(e.isLink, e.name != L"real") << e.name;
+    EXPECT_EQ(e.isFolder, e.name != L"fileLink") << e.name;
+  }
 }
 
 TEST(FileSystem, AtomicWriteKeepsPermissions) {

@@ -52,6 +52,13 @@ std::wstring WithTrailingSlash(std::wstring path) {
   return path;
 }
 
+// readdir says what most entries are; only some file systems leave it to lstat.
+bool IsLink(const std::string& path, unsigned char type) {
+  if (type != DT_UNKNOWN) return type == DT_LNK;
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool LessNoCase(const FolderEntry& a, const FolderEntry& b) {
   const size_t n = std::min(a.name.size(), b.name.size());
   for (size_t i = 0; i < n; ++i) {
@@ -116,6 +123,13 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   return ok;
 }
 
+bool AppendToFile(const std::wstring& path, std::string_view bytes) {
+  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes);
+  return (::close(fd) == 0) && ok;
+}
+
 bool FileExists(const std::wstring& path) {
   struct stat st;
   return StatPath(NativePath(path), st) && !S_ISDIR(st.st_mode);
@@ -126,11 +140,11 @@ bool FolderExists(const std::wstring& path) {
   return StatPath(NativePath(path), st) && S_ISDIR(st.st_mode);
 }
 
-std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
-  std::vector<FolderEntry> entries;
+std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   const std::string base = NativePath(WithTrailingSlash(folder));
   DIR* dir = ::opendir(base.c_str());
-  if (!dir) return entries;
+  if (!dir) return std::nullopt;
+  std::vector<FolderEntry> entries;
   while (const dirent* d = ::readdir(dir)) {
     const std::string name = d->d_name;
     if (name == "." || name == "..") continue;
@@ -141,11 +155,16 @@ std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
     entry.isFolder = S_ISDIR(st.st_mode);
     entry.isHidden = name[0] == '.';
     entry.isReadOnly = (st.st_mode & kWriteBits) == 0;
+    entry.isLink = IsLink(base + name, d->d_type);
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(), LessNoCase);
   return entries;
+}
+
+std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
+  return TryListFolder(folder).value_or(std::vector<FolderEntry>{});
 }
 
 bool CreateFolder(const std::wstring& path) {

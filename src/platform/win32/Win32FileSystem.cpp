@@ -45,6 +45,27 @@ std::wstring WithTrailingBackslash(std::wstring path) {
   return path;
 }
 
+// Other reparse points (deduplicated or cloud files) are ordinary entries.
+bool IsLink(const WIN32_FIND_DATAW& data) {
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK || data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+// The path as the system spells it in full: '/' turned into '\\', "." and
+// ".." resolved. Unchanged but for the separators when the call fails.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD n = size ? GetFullPathNameW(path.c_str(), size, full.data(), nullptr) : 0;
+  if (n == 0 || n >= size) {
+    full = path;
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    return full;
+  }
+  full.resize(n);
+  return full;
+}
+
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(NativePath(path).c_str()); }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -66,13 +87,11 @@ std::wstring TempNameBeside(const std::wstring& target) {
 }  // namespace
 
 // Paths past the classic MAX_PATH limit need the \\?\ form, which also turns
-// off the system's own '/' handling, so separators are normalised first.
+// off the system's own handling of '/', "." and "..", so the path is made
+// full (as the system would) before the prefix goes on.
 std::wstring NativePath(const std::wstring& path) {
-  if (path.size() < MAX_PATH - 12) return path;
-  std::wstring p = path;
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  if (p.rfind(L"\\\\?\\", 0) == 0) return p;
+  if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\?\\", 0) == 0) return path;
+  const std::wstring p = FullPath(path);
   if (p.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + p.substr(2);
   if (p.size() >= 3 && p[1] == L':' && p[2] == L'\\') return L"\\\\?\\" + p;
   return p;
@@ -129,6 +148,14 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
+bool AppendToFile(const std::wstring& path, std::string_view bytes) {
+  Handle file(CreateFileW(NativePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  const bool ok = WriteAll(file.Get(), bytes);
+  return file.Close() && ok;
+}
+
 bool FileExists(const std::wstring& path) {
   const DWORD attrs = Attributes(path);
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
@@ -139,11 +166,12 @@ bool FolderExists(const std::wstring& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
-  std::vector<FolderEntry> entries;
+std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
   FindHandle find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
-  if (!find.Valid()) return entries;
+  std::vector<FolderEntry> entries;
+  // An empty drive root has not even "." to list.
+  if (!find.Valid()) return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(entries) : std::nullopt;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -152,9 +180,14 @@ std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
     entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isHidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     entry.isReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry.isLink = IsLink(data);
     entries.push_back(std::move(entry));
   } while (FindNextFileW(find.Get(), &data));
   return entries;
+}
+
+std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
+  return TryListFolder(folder).value_or(std::vector<FolderEntry>{});
 }
 
 bool CreateFolder(const std::wstring& path) {

@@ -1,0 +1,152 @@
+#include "engine/StartUp.h"
+
+#include "config/Catalogue.h"
+#include "config/MainConfiguration.h"
+#include "engine/ApplicationDriver.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextUtils.h"
+#include "platform/FileSystem.h"
+#include "progress/LogSinks.h"
+
+namespace zv {
+
+const wchar_t kUsageText[] =
+    L"Zarvo applies presets: files that change the settings of other programs.\n"
+    L"\n"
+    L"zarvo                       the catalogue of categories and presets\n"
+    L"zarvo /c Category ...       the catalogue of these categories only\n"
+    L"zarvo /a Category\\file.zv ...  apply presets of the catalogue, then end\n"
+    L"zarvo /A file.zv ...        apply preset files (relative to the current folder), then end\n"
+    L"zarvo file.zv ...           the same as /A\n"
+    L"zarvo /!N                   forbid the action lists of mask N for this run\n"
+    L"zarvo /!prefix              forbid section commands starting with prefix for this run\n"
+    L"zarvo /log=PATH ...         append the log of the presets that follow to PATH (UTF-8);\n"
+    L"                            /log=- writes it to standard output\n"
+    L"zarvo /?                    this text\n";
+
+namespace {
+
+class StartUpPass {
+ public:
+  StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists)
+      : app_(app), args_(args), lists_(lists) {}
+
+  StartUpResult Run() {
+    for (size_t i = 0; i < args_.size(); ++i) {
+      const std::wstring& arg = args_[i];
+      if (arg == L"/c") {
+        if (NarrowCategories(i + 1)) return StartUpResult::kShowCatalogue;
+        break;
+      }
+      if (arg == L"/a") return ApplyCatalogPresets(i + 1);
+      if (arg == L"/A") return ApplyPresetFiles(i + 1);
+      if (arg == L"/?") return StartUpResult::kShowUsage;
+      if (arg.starts_with(L"/log=")) {
+        OpenLog(arg.substr(5));
+      } else if (arg.size() > 2 && arg.starts_with(L"/!")) {
+        OverrideForbidden(arg.substr(2));
+      } else if (WildcardMatch(AsciiLowerCase(arg), L"*.zv")) {
+        return ApplyPresetFiles(i);
+      }
+    }
+    ListCatalogue();
+    return StartUpResult::kShowCatalogue;
+  }
+
+ private:
+  const TMainConfiguration& Config() const { return app_.MainSettings->Configuration; }
+
+  bool NarrowCategories(size_t first) {
+    for (size_t i = first; i < args_.size(); ++i) {
+      const std::wstring folder = IncludeTrailingSeparator(Config().PresetsDirectory + args_[i]);
+      if (FolderExists(folder)) lists_.CategoryFolders.push_back(folder);
+    }
+    return !lists_.CategoryFolders.empty();
+  }
+
+  StartUpResult ApplyCatalogPresets(size_t first) {
+    for (size_t i = first; i < args_.size(); ++i) {
+      const std::wstring path = Config().PresetsDirectory + args_[i];
+      if (!FileExists(path)) continue;
+      const std::wstring& arg = args_[i];
+      size_t sep = 0;
+      while (sep < arg.size() && !IsPathSep(arg[sep])) ++sep;
+      const std::wstring folder = Config().PresetsDirectory + arg.substr(0, sep) + kSep;
+      auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
+      ApplyPreset(app_, LoadPreset(app_.Host, path, category));
+    }
+    return StartUpResult::kExit;
+  }
+
+  StartUpResult ApplyPresetFiles(size_t first) {
+    for (size_t i = first; i < args_.size(); ++i) ApplyPresetFile(app_, args_[i]);
+    return StartUpResult::kExit;
+  }
+
+  // A digit starts an action mask; any other text is one section prefix,
+  // and the first of those replaces the configured list.
+  void OverrideForbidden(const std::wstring& text) {
+    TForbiddenActions& forbidden = app_.MainSettings->Forbidden;
+    if (text[0] >= L'0' && text[0] <= L'9') {
+      forbidden.SetActions(static_cast<uint8_t>(ParseLeadingInteger(text) & 0xFF));
+      app_.State.ForbiddenActionsOverridden = true;
+    } else {
+      if (!sectionsReplaced_) forbidden.ClearSections();
+      sectionsReplaced_ = true;
+      forbidden.AddForbiddenSection(text);
+      app_.State.ForbiddenSectionsOverridden = true;
+    }
+    app_.State.ForbiddenEdited = false;
+  }
+
+  void OpenLog(std::wstring path) {
+    if (path == L"-") {
+      app_.AddOwnedSink(std::make_unique<StdoutLogSink>());
+      return;
+    }
+    if (path.empty()) return;
+    ResolvePath(L"", L"", app_.Host.currentFolder, path, app_.Host.env());
+    app_.AddOwnedSink(std::make_unique<LogFileSink>(path));
+  }
+
+  void ListCatalogue() {
+    lists_.CategoryFolders = ListCategoryFolders(*app_.MainSettings);
+    if (Config().ShowFreePresets) lists_.FreePresetFiles = ListFreePresetFiles(*app_.MainSettings);
+  }
+
+  AppContext& app_;
+  const std::vector<std::wstring>& args_;
+  TCatalogueLists& lists_;
+  bool sectionsReplaced_ = false;
+};
+
+}  // namespace
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
+  std::vector<std::wstring> args;
+  size_t i = 0;
+  while (i < raw.size()) {
+    while (i < raw.size() && IsBlankChar(raw[i])) ++i;
+    if (i == raw.size()) break;
+    std::wstring arg;
+    bool quoted = false;
+    for (; i < raw.size() && (quoted || !IsBlankChar(raw[i])); ++i) {
+      if (raw[i] == L'"') quoted = !quoted;
+      arg.push_back(raw[i]);
+    }
+    if (arg.size() > 1 && arg.front() == L'"' && arg.back() == L'"') arg = arg.substr(1, arg.size() - 2);
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
+StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
+  app.MainSettings = LoadMainSettings(app.Host);
+  TMainConfiguration& config = app.MainSettings->Configuration;
+  app.Language = LoadLanguage(config, config.Language);
+  app.LogMessages = app.Language.LogMessages;
+  lists = TCatalogueLists();
+  return StartUpPass(app, args, lists).Run();
+}
+
+}  // namespace zv

@@ -1,0 +1,38 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <string>
+
+#include "platform/Console.h"
+#include "platform/Text.h"
+
+namespace zv {
+namespace {
+
+void WriteFd(int fd, const std::wstring& text) {
+  const std::string bytes = WideToUtf8(text);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void WriteStdout(const std::wstring& text) { WriteFd(STDOUT_FILENO, text); }
+void WriteStderr(const std::wstring& text) { WriteFd(STDERR_FILENO, text); }
+
+bool IsInteractiveTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO); }
+
+std::optional<std::wstring> ReadStdinLine() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Utf8ToWide(line);
+}
+
+}  // namespace zv

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "engine/ApplicationDriver.h"
+#include "support/AppFixture.h"
+#include "support/UnreadableFile.h"
+
+namespace zv {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+const std::wstring kNotImplemented = L">>! NOT EMPLIMENTED !<<";
+
+// Section commands of an unknown family ('x') log their header and message
+// 6, so the log shows exactly which commands ran and in what order.
+Lines Ran(const std::wstring& name) { return {L"[" + name + L"]", kNotImplemented}; }
+
+Lines Concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+class ApplicationDriverTest : public test::AppFixture {
+ protected:
+  std::shared_ptr<TPresetInfo> PresetWithEveryList() {
+    auto category = MakeCategory(L"Games");
+    app_.MainSettings->PreActions = {L"xMainPre"};
+    app_.MainSettings->PostActions = {L"xMainPost"};
+    category->PreActions = {L"xCatPre"};
+    category->PostActions = {L"xCatPost"};
+    auto preset = MakePreset(L"Games\\p.zv", L"[Configuration]\r\nName=P\r\n[xOwn]\r\n", category);
+    preset->PreActions = {L"xPresetPre"};
+    preset->PostActions = {L"xPresetPost"};
+    return preset;
+  }
+};
+
+TEST_F(ApplicationDriverTest, SixListsInOrderWithTheirHeaders) {
+  ApplyPreset(app_, PresetWithEveryList());
+  EXPECT_EQ(log_.lines, Concat({
+                            {L" > Applying preset \"p.zv\"."},
+                            {L" >> [PreActions] (Config.ini):"}, Ran(L"xMainPre"),
+                            {L" >> [PreActions] (Games\\Config.ini):"}, Ran(L"xCatPre"),
+                            {L" >> [PreActions] (p.zv):"}, Ran(L"xPresetPre"),
+                            {L" > Own sections of preset \"p.zv\"."}, Ran(L"xOwn"),
+                            {L" >> [PostActions] (p.zv):"}, Ran(L"xPresetPost"),
+                            {L" >> [PostActions] (Games\\Config.ini):"}, Ran(L"xCatPost"),
+                            {L" >> [PostActions] (Config.ini):"}, Ran(L"xMainPost"),
+                            {L" > Preset \"p.zv\" is applied."},
+                        }));
+}
+
+TEST_F(ApplicationDriverTest, ForbiddenListsAreSkippedSilently) {
+  struct Case {
+    uint8_t mask;
+    Lines expectedRuns;
+  } cases[] = {
+      {2, {L"xMainPre", L"xPresetPre", L"xOwn", L"xPresetPost", L"xCatPost", L"xMainPost"}},
+      {63, {L"xOwn"}},
+      {9, {L"xCatPre", L"xPresetPre", L"xOwn", L"xCatPost", L"xMainPost"}},
+  };
+  for (const auto& c : cases) {
+    app_.MainSettings->Forbidden.SetActions(c.mask);
+    log_.lines.clear();
+    ApplyPreset(app_, PresetWithEveryList());
+    Lines ran;
+    for (const auto& line : log_.lines)
+      if (line.starts_with(L"[")) ran.push_back(line.substr(1, line.size() - 2));
+    EXPECT_EQ(ran, c.expectedRuns) << int(c.mask);
+    EXPECT_EQ(std::count_if(log_.lines.begin(), log_.lines.end(),
+                            [](const auto& l) { return l.starts_with(L" >> ["); }),
+              static_cast<long>(c.expectedRuns.size() - 1));
+  }
+}
+
+TEST_F(ApplicationDriverTest, ProgressStepsShareEightyEightAmongSections) {
+  struct Case {
+    int sections;
+    int32_t step;
+    int32_t beforeLast;
+  } cases[] = {{4, 22, 88}, {100, 0, 0}, {0, 100, 0}, {3, 29, 87}};
+  for (const auto& c : cases) {
+    std::wstring text = L"[Configuration]\r\nName=x\r\n";
+    for (int i = 0; i < c.sections; ++i) text += L"[#stop|" + std::to_wstring(i) + L"]\r\n";
+    app_.Progress.ShowProgressWindow();
+    ApplyPreset(app_, MakePreset(L"steps.zv", text));
+    EXPECT_EQ(app_.SectionProgressStep, c.step) << c.sections;
+    ASSERT_GE(log_.positions.size(), 2u);
+    EXPECT_EQ(log_.positions[log_.positions.size() - 2], c.beforeLast) << c.sections;
+    EXPECT_EQ(app_.Progress.Position(), 100);
+    log_.positions.clear();
+  }
+}
+
+TEST_F(ApplicationDriverTest, SkipsCommentedEmptyAndCommentLines) {
+  ApplyPreset(app_, MakePreset(L"p.zv",
+                               L";[xOld]\r\n[]\r\n[xRun] trailer\r\n;x=1\r\n[;xNote]\r\n[PreActions]\r\nxNot\r\n"
+                               L"[Aliases]\r\n[xLast]\r\n"));
+  EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"p.zv\".", L" > Own sections of preset \"p.zv\"."},
+                                Ran(L"xRun"), Ran(L"xLast"), {L" > Preset \"p.zv\" is applied."}}));
+}
+
+TEST_F(ApplicationDriverTest, UnreadablePresetStillRunsPostActions) {
+  auto preset = MakePreset(L"placeholder.zv", L"");
+  preset->FilePath = dir_.Path(L"locked.zv");
+  preset->FileName = L"locked.zv";
+  preset->PostActions = {L"xAfter"};
+  test::UnreadableFile locked(preset->FilePath);
+  ApplyPreset(app_, preset);
+  EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"locked.zv\".", L" > Own sections of preset \"locked.zv\".",
+                                 L" >! ERROR READING PRESET \"locked.zv\" !<", L" >> [PostActions] (locked.zv):"},
+                                Ran(L"xAfter"), {L" > Preset \"locked.zv\" is applied."}}));
+  EXPECT_TRUE(locked.Untouched());
+}
+
+TEST_F(ApplicationDriverTest, IncludeInsertsAfterTheCurrentSection) {
+  dir_.WriteText(L"Sub\\more.zv", L"[Configuration]\r\nName=x\r\n[xA]\r\n;[xHidden]\r\n[xB]\r\n");
+  ApplyPreset(app_, MakePreset(L"Sub\\main.zv", L"[xFirst]\r\n[#include|more.zv]\r\n[xLast]\r\n"));
+  EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"main.zv\".", L" > Own sections of preset \"main.zv\"."},
+                                Ran(L"xFirst"), {L"[#include|more.zv]"}, Ran(L"xA"), Ran(L"xB"), Ran(L"xLast"),
+                                {L" > Preset \"main.zv\" is applied."}}));
+  EXPECT_EQ(dir_.ReadBytes(L"Sub\\more.zv"), "[Configuration]\r\nName=x\r\n[xA]\r\n;[xHidden]\r\n[xB]\r\n");
+}
+
+TEST_F(ApplicationDriverTest, IncludeAsLastSectionAndNestedIncludes) {
+  dir_.WriteText(L"a.zv", L"[xA1]\r\n[#include|b.zv]\r\n[xA2]\r\n");
+  dir_.WriteText(L"b.zv", L"[xB]\r\n");
+  ApplyPreset(app_, MakePreset(L"main.zv", L"[xFirst]\r\n[#include|a.zv]\r\n"));
+  Lines ran;
+  for (const auto& line : log_.lines)
+    if (line.starts_with(L"[")) ran.push_back(line);
+  EXPECT_EQ(ran, (Lines{L"[xFirst]", L"[#include|a.zv]", L"[xA1]", L"[#include|b.zv]", L"[xB]", L"[xA2]"}));
+}
+
+TEST_F(ApplicationDriverTest, IncludeCyclesStop) {
+  struct Case {
+    std::wstring main, a, b;
+    Lines ran;
+  } cases[] = {
+      // includes itself
+      {L"[xM]\r\n[#include|main.zv]\r\n", L"", L"", {L"[xM]", L"[#include|main.zv]"}},
+      // a includes b includes a
+      {L"[#include|a.zv]\r\n", L"[xA]\r\n[#include|b.zv]\r\n", L"[xB]\r\n[#include|a.zv]\r\n",
+       {L"[#include|a.zv]", L"[xA]", L"[#include|b.zv]", L"[xB]", L"[#include|a.zv]"}},
+      // the same file twice side by side is no cycle
+      {L"[#include|b.zv]\r\n[#include|b.zv]\r\n", L"", L"[xB]\r\n",
+       {L"[#include|b.zv]", L"[xB]", L"[#include|b.zv]", L"[xB]"}},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteText(L"a.zv", c.a);
+    dir_.WriteText(L"b.zv", c.b);
+    log_.lines.clear();
+    ApplyPreset(app_, MakePreset(L"main.zv", c.main));
+    Lines ran;
+    for (const auto& line : log_.lines)
+      if (line.starts_with(L"[")) ran.push_back(line);
+    EXPECT_EQ(ran, c.ran) << c.main;
+  }
+}
+
+TEST_F(ApplicationDriverTest, PresetFileArgumentsResolveAgainstTheCurrentFolder) {
+  dir_.WriteText(L"work\\rel.zv", L"[xRel]\r\n");
+  app_.Host.currentFolder = dir_.Path(L"work") + (dir_.path().substr(dir_.path().size() - 1));
+  app_.MainSettings->PreActions = {L"xMainPre"};
+  ApplyPresetFile(app_, L"rel.zv");
+  EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"rel.zv\".", L" > Own sections of preset \"rel.zv\"."},
+                                Ran(L"xRel"), {L" > Preset \"rel.zv\" is applied."}}));
+  log_.lines.clear();
+  ApplyPresetFile(app_, L"missing.zv");
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(ApplicationDriverTest, CommentLinesAndTrailersNeverReachTheOperation) {
+  dir_.WriteText(L"t.ini", L"[S]\r\nold=1\r\n");
+  ApplyPreset(app_, MakePreset(L"p.zv", L"[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n"));
+  EXPECT_EQ(dir_.ReadBytes(L"t.ini"), "[S]\r\na=1\r\nb=2\r\n\r\n");
+  // Only the memory copy lost its comment lines: the preset file is untouched.
+  EXPECT_EQ(dir_.ReadBytes(L"p.zv"), "[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n");
+}
+
+}  // namespace
+}  // namespace zv
