@@ -4,6 +4,7 @@
 
 #include "engine/SectionProcessor.h"
 #include "platform/RegFileStore.h"
+#include "support/LogRecorder.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
@@ -11,12 +12,6 @@ namespace {
 
 using test::RegistryKind;
 using test::TestRegistry;
-
-class RecordingSink : public LogSink {
- public:
-  void OnLogLine(const std::wstring& line) override { lines.push_back(line); }
-  std::vector<std::wstring> lines;
-};
 
 // What a key holds before the section runs: a key, or a value in it.
 struct Before {
@@ -222,8 +217,7 @@ class RegistrySectionsTest : public testing::TestWithParam<RegistryKind> {
         registry.MakeKey(b.key);
     }
     AppContext app(HostContext{registry.dir().path(), registry.dir().path()});
-    RecordingSink sink;
-    app.Progress.AddSink(&sink);
+    test::LogRecorder log(app.Progress);
     app.Services.registry = &registry.service();
     TStringList lines;
     for (const auto& line : c.lines) lines.push_back(registry.Expand(line));
@@ -231,10 +225,10 @@ class RegistrySectionsTest : public testing::TestWithParam<RegistryKind> {
     ProcessSection(app, name, lines, L"", L"");
 
     EXPECT_EQ(registry.Dump(), c.after);
-    std::vector<std::wstring> log;
-    for (const auto& line : c.log) log.push_back(registry.Expand(line));
-    if (log.empty()) log.push_back(L"[" + name + L"]");
-    EXPECT_EQ(sink.lines, log);
+    std::vector<std::wstring> expectedLog;
+    for (const auto& line : c.log) expectedLog.push_back(registry.Expand(line));
+    if (expectedLog.empty()) expectedLog.push_back(L"[" + name + L"]");
+    EXPECT_EQ(log.lines, expectedLog);
     if (GetParam() == RegistryKind::kFile) {
       // What the commands changed is in the file, not only in memory.
       EXPECT_EQ(registry.Dump(*NewRegFileRegistryService(registry.filePath())), c.after);
@@ -264,11 +258,10 @@ INSTANTIATE_TEST_SUITE_P(Registries, RegistrySectionsTest, testing::ValuesIn(tes
 TEST(RegistrySections, WithoutARegistryNothingHappens) {
   test::TempDir dir;
   AppContext app(HostContext{dir.path(), dir.path()});
-  RecordingSink sink;
-  app.Progress.AddSink(&sink);
+  test::LogRecorder log(app.Progress);
   ProcessSection(app, L"rn|HKCU\\Software\\X", {L"=New"}, L"", L"");
   ProcessSection(app, L"rm", {L"\"A\"=\"1\""}, L"", L"");
-  EXPECT_EQ(sink.lines, (std::vector<std::wstring>{L"[rn|HKCU\\Software\\X]", L"[rm]"}));
+  EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[rn|HKCU\\Software\\X]", L"[rm]"}));
 }
 
 }  // namespace
