@@ -200,17 +200,75 @@ TEST_P(RegistryModuleTest, RenameValue) {
   EXPECT_EQ(registry.Dump(), L"[Tool]\nB=dword:00000002\nMODE=dword:00000001\nNew=\"v\"\n");
 }
 
-// A name longer than the registry allows cannot be written: both ways of
-// renaming keep the old value.
+// A name longer than the registry allows cannot be written: the old value
+// stays.
 TEST_P(RegistryModuleTest, RenameThatCannotWriteKeepsTheOldValue) {
   registry.Put(L"Tool", L"Old", StringValue(L"v"));
-  registry.Put(L"Tool", std::wstring(16383, L'x'), DwordValue(1));
   const std::wstring path = registry.keyPath() + L"\\Tool";
   const std::wstring tooLong(16384, L'y');
   EXPECT_FALSE(RenameValue(registry.service(), L"HKCU", path, L"Old", tooLong));
   const auto key = Open(L"Tool", kKeyRead);
   EXPECT_TRUE(ValueEquals(key.get(), L"Old", LR"("v")"));
   EXPECT_FALSE(ValueExists(key.get(), tooLong));
+}
+
+// Passes everything to another registry, but refuses to write values of
+// exactly one name.
+class RefusingKey : public RegistryKey {
+ public:
+  RefusingKey(std::unique_ptr<RegistryKey> inner, std::wstring refused)
+      : inner_(std::move(inner)), refused_(std::move(refused)) {}
+  static std::unique_ptr<RegistryKey> Wrap(std::unique_ptr<RegistryKey> key, const std::wstring& refused) {
+    return key ? std::make_unique<RefusingKey>(std::move(key), refused) : nullptr;
+  }
+  std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, uint32_t access) override {
+    return Wrap(inner_->OpenKey(path, access), refused_);
+  }
+  std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) override {
+    return Wrap(inner_->CreateKey(path), refused_);
+  }
+  bool DeleteSubKey(const std::wstring& path) override { return inner_->DeleteSubKey(path); }
+  std::optional<std::vector<std::wstring>> SubKeyNames() override { return inner_->SubKeyNames(); }
+  std::optional<std::vector<std::wstring>> ValueNames() override { return inner_->ValueNames(); }
+  QueryResult QueryValue(const std::wstring& name, uint32_t bufferSize, RegistryValue& value,
+                         uint32_t& reportedSize) override {
+    return inner_->QueryValue(name, bufferSize, value, reportedSize);
+  }
+  bool SetValue(const std::wstring& name, const RegistryValue& value) override {
+    return name != refused_ && inner_->SetValue(name, value);
+  }
+  bool DeleteValue(const std::wstring& name) override { return inner_->DeleteValue(name); }
+
+ private:
+  std::unique_ptr<RegistryKey> inner_;
+  std::wstring refused_;
+};
+
+class RefusingRegistry : public RegistryService {
+ public:
+  RefusingRegistry(RegistryService& inner, std::wstring refused) : inner_(inner), refused_(std::move(refused)) {}
+  std::unique_ptr<RegistryKey> RootKey(uint32_t root) override {
+    return RefusingKey::Wrap(inner_.RootKey(root), refused_);
+  }
+  void Flush() override { inner_.Flush(); }
+
+ private:
+  RegistryService& inner_;
+  std::wstring refused_;
+};
+
+// Renames onto an existing name delete the old value first; when the new one
+// then cannot be written, the old one is put back.
+TEST_P(RegistryModuleTest, RenameOntoAnExistingNameRestoresTheOldValueWhenTheWriteFails) {
+  registry.Put(L"Tool", L"mode", DwordValue(1));
+  registry.Put(L"Tool", L"A", StringValue(L"a"));
+  registry.Put(L"Tool", L"B", StringValue(L"b"));
+  const std::wstring path = registry.keyPath() + L"\\Tool";
+  RefusingRegistry refusesMode(registry.service(), L"MODE");
+  EXPECT_FALSE(RenameValue(refusesMode, L"HKCU", path, L"mode", L"MODE"));
+  RefusingRegistry refusesB(registry.service(), L"B");
+  EXPECT_FALSE(RenameValue(refusesB, L"HKCU", path, L"A", L"B"));
+  EXPECT_EQ(registry.Dump(), L"[Tool]\nA=\"a\"\nB=\"b\"\nmode=dword:00000001\n");
 }
 
 TEST_P(RegistryModuleTest, DeleteKeyTree) {
