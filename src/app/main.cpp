@@ -11,6 +11,7 @@
 #include "platform/Console.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessService.h"
+#include "platform/RegistryService.h"
 #include "platform/ShellService.h"
 
 #ifdef _WIN32
@@ -31,12 +32,16 @@ void ShowUsage() {
 
 // The real services, alive for the whole run.
 struct SystemServices {
+  explicit SystemServices(const HostContext& host) : registry(NewSystemRegistryService(host)) {}
+
+  std::unique_ptr<RegistryService> registry;
   std::unique_ptr<DialogService> dialogs = NewSystemDialogService();
   std::unique_ptr<ProcessService> processes = NewSystemProcessService();
   std::unique_ptr<ShellService> shell = NewSystemShellService();
 
   void ConnectTo(AppContext& app) {
     app.Services.clock = &SystemClock();
+    app.Services.registry = registry.get();
     app.Services.dialogs = dialogs.get();
     app.Services.processes = processes.get();
     app.Services.shell = shell.get();
@@ -45,7 +50,7 @@ struct SystemServices {
 
 int Run(const std::vector<std::wstring>& args) {
   AppContext app(HostContext::FromSystem());
-  SystemServices services;
+  SystemServices services(app.Host);
   services.ConnectTo(app);
   TCatalogueLists lists;
   switch (StartUp(app, args, lists)) {
