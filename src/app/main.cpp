@@ -1,6 +1,7 @@
 // The program's entry on both builds. Everything it does is in the engine;
 // this file only connects the engine to the process.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,13 @@
 #include "engine/StartUp.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/DialogService.h"
+#include "platform/ProcessService.h"
+#include "platform/RegistryService.h"
+#include "platform/ShellService.h"
 
 #ifdef _WIN32
+#include <objbase.h>
 #include <windows.h>
 #endif
 
@@ -24,9 +30,28 @@ void ShowUsage() {
 #endif
 }
 
+// The real services, alive for the whole run.
+struct SystemServices {
+  explicit SystemServices(const HostContext& host) : registry(NewSystemRegistryService(host)) {}
+
+  std::unique_ptr<RegistryService> registry;
+  std::unique_ptr<DialogService> dialogs = NewSystemDialogService();
+  std::unique_ptr<ProcessService> processes = NewSystemProcessService();
+  std::unique_ptr<ShellService> shell = NewSystemShellService();
+
+  void ConnectTo(AppContext& app) {
+    app.Services.clock = &SystemClock();
+    app.Services.registry = registry.get();
+    app.Services.dialogs = dialogs.get();
+    app.Services.processes = processes.get();
+    app.Services.shell = shell.get();
+  }
+};
+
 int Run(const std::vector<std::wstring>& args) {
   AppContext app(HostContext::FromSystem());
-  app.Services.clock = &SystemClock();
+  SystemServices services(app.Host);
+  services.ConnectTo(app);
   TCatalogueLists lists;
   switch (StartUp(app, args, lists)) {
     case StartUpResult::kExit:
@@ -46,6 +71,8 @@ int Run(const std::vector<std::wstring>& args) {
 
 #ifdef _WIN32
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Some shell verbs are carried out by COM objects.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   std::vector<std::wstring> args = zv::SplitCommandLine(GetCommandLineW());
   if (!args.empty()) args.erase(args.begin());
   return zv::Run(args);

@@ -20,9 +20,6 @@ struct FileLine {
   bool targetEmpty = false;
 };
 
-// The fields of the section name and of its lines are separated by "|".
-std::wstring CutNextField(std::wstring& rest) { return CutToken(rest, L"|"); }
-
 bool IsFolderPath(const std::wstring& path) { return !path.empty() && IsPathSep(path.back()); }
 bool HasWildcard(const std::wstring& path) { return ContainsAnyChar(path, L"*?"); }
 
@@ -55,8 +52,8 @@ SectionFolders ReadSectionFolders(const AppContext& app, const std::wstring& res
     return {folder, folder};
   }
   std::wstring fields = rest;
-  std::wstring source = FolderField(app, CutNextField(fields), defaultDirectory);
-  return {std::move(source), FolderField(app, CutNextField(fields), defaultDirectory)};
+  std::wstring source = FolderField(app, CutField(fields), defaultDirectory);
+  return {std::move(source), FolderField(app, CutField(fields), defaultDirectory)};
 }
 
 std::wstring ResolveField(const AppContext& app, std::wstring field, const std::wstring& folder) {
@@ -76,17 +73,17 @@ std::optional<FileLine> ReadLine(AppContext& app, const std::wstring& text, wcha
   FileLine line;
   line.text = text;
   std::wstring rest = text;
-  const std::wstring source = CutNextField(rest);
+  const std::wstring source = CutField(rest);
   line.letter = sectionLetter;
   if (!sectionLetter) {
-    const std::wstring letter = CutNextField(rest);
+    const std::wstring letter = CutField(rest);
     if (letter.empty()) {
       app.LogMessage(lmNoAction, text);
       return std::nullopt;
     }
     line.letter = letter[0];
   }
-  const std::wstring target = CutNextField(rest);
+  const std::wstring target = CutField(rest);
   line.sourceEmpty = source.empty();
   line.targetEmpty = target.empty();
   line.source = ResolveField(app, source, folders.source);

@@ -33,35 +33,6 @@ void AppendCodePoint(std::wstring& out, uint32_t cp) {
   out.push_back(static_cast<wchar_t>(cp));
 }
 
-std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::wstring out;
-  out.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const uint32_t hi = ByteAt(bytes, i + (bigEndian ? 0 : 1));
-    const uint32_t lo = ByteAt(bytes, i + (bigEndian ? 1 : 0));
-    out.push_back(static_cast<wchar_t>((hi << 8) | lo));
-  }
-  if constexpr (sizeof(wchar_t) == 4) {
-    // Join surrogate pairs into code points; unpaired halves stay as they are.
-    std::wstring joined;
-    joined.reserve(out.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-      const uint32_t u = static_cast<uint32_t>(out[i]);
-      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < out.size()) {
-        const uint32_t v = static_cast<uint32_t>(out[i + 1]);
-        if (v >= 0xDC00 && v <= 0xDFFF) {
-          joined.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00)));
-          ++i;
-          continue;
-        }
-      }
-      joined.push_back(out[i]);
-    }
-    return joined;
-  }
-  return out;
-}
-
 std::wstring DecodeUtf32(std::string_view bytes, bool bigEndian) {
   std::wstring out;
   out.reserve(bytes.size() / 4);
@@ -71,27 +42,6 @@ std::wstring DecodeUtf32(std::string_view bytes, bool bigEndian) {
     AppendCodePoint(out, cp > 0x10FFFF ? 0xFFFD : cp);
   }
   return out;
-}
-
-void AppendUnit(std::string& out, uint32_t unit, bool bigEndian) {
-  const char hi = static_cast<char>(unit >> 8);
-  const char lo = static_cast<char>(unit & 0xFF);
-  out.push_back(bigEndian ? hi : lo);
-  out.push_back(bigEndian ? lo : hi);
-}
-
-void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian) {
-  out.reserve(out.size() + text.size() * 2);
-  for (const wchar_t c : text) {
-    uint32_t cp = static_cast<uint32_t>(c);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      AppendUnit(out, 0xD800 + (cp >> 10), bigEndian);
-      AppendUnit(out, 0xDC00 + (cp & 0x3FF), bigEndian);
-    } else {
-      AppendUnit(out, cp, bigEndian);
-    }
-  }
 }
 
 }  // namespace
@@ -112,8 +62,8 @@ std::wstring DecodeText(std::string_view bytes, TTextEncoding encoding) {
   switch (encoding) {
     case teAnsi: text = AnsiToWide(bytes); break;
     case teUtf8: text = Utf8ToWide(bytes); break;
-    case teUtf16LE: text = DecodeUtf16(bytes, false); break;
-    case teUtf16BE: text = DecodeUtf16(bytes, true); break;
+    case teUtf16LE: text = Utf16ToWide(bytes, false); break;
+    case teUtf16BE: text = Utf16ToWide(bytes, true); break;
     case teUtf32LE: text = DecodeUtf32(bytes, false); break;
     case teUtf32BE: text = DecodeUtf32(bytes, true); break;
   }

@@ -96,7 +96,64 @@ size_t NarrowAscii(std::wstring_view text, char* out) {
   return i;
 }
 
+uint32_t ByteAt(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+void AppendUnit(std::string& out, uint32_t unit, bool bigEndian) {
+  const char hi = static_cast<char>(unit >> 8);
+  const char lo = static_cast<char>(unit & 0xFF);
+  out.push_back(bigEndian ? hi : lo);
+  out.push_back(bigEndian ? lo : hi);
+}
+
 }  // namespace
+
+std::wstring Utf16ToWide(std::string_view bytes, bool bigEndian) {
+  std::wstring out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint32_t hi = ByteAt(bytes, i + (bigEndian ? 0 : 1));
+    const uint32_t lo = ByteAt(bytes, i + (bigEndian ? 1 : 0));
+    out.push_back(static_cast<wchar_t>((hi << 8) | lo));
+  }
+  if constexpr (sizeof(wchar_t) == 4) {
+    std::wstring joined;
+    joined.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      const uint32_t u = static_cast<uint32_t>(out[i]);
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < out.size()) {
+        const uint32_t v = static_cast<uint32_t>(out[i + 1]);
+        if (v >= 0xDC00 && v <= 0xDFFF) {
+          joined.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00)));
+          ++i;
+          continue;
+        }
+      }
+      joined.push_back(out[i]);
+    }
+    return joined;
+  }
+  return out;
+}
+
+void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian) {
+  out.reserve(out.size() + text.size() * 2);
+  for (const wchar_t c : text) {
+    uint32_t cp = static_cast<uint32_t>(c);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      AppendUnit(out, 0xD800 + (cp >> 10), bigEndian);
+      AppendUnit(out, 0xDC00 + (cp & 0x3FF), bigEndian);
+    } else {
+      AppendUnit(out, cp, bigEndian);
+    }
+  }
+}
+
+std::string WideToUtf16(std::wstring_view text, bool bigEndian) {
+  std::string out;
+  AppendUtf16(out, text, bigEndian);
+  return out;
+}
 
 size_t Utf8ToWide(std::string_view bytes, wchar_t* out) {
   wchar_t* o = out;

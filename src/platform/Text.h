@@ -33,6 +33,13 @@ size_t Utf8ToWide(std::string_view bytes, wchar_t* out);
 std::string WideToUtf8(std::wstring_view text);
 void AppendUtf8(std::string& out, std::wstring_view text);
 
+// UTF-16 in either byte order, without a mark. Where wchar_t holds 32 bits,
+// surrogate pairs become one character and back; unpaired halves are kept as
+// they are, so any sequence of 16-bit units survives the round trip.
+std::wstring Utf16ToWide(std::string_view bytes, bool bigEndian = false);
+std::string WideToUtf16(std::wstring_view text, bool bigEndian = false);
+void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian = false);
+
 // Unicode simple case mapping of one character.
 wchar_t CharToLower(wchar_t c);
 wchar_t CharToUpper(wchar_t c);

@@ -171,5 +171,13 @@ TEST_F(ApplicationDriverTest, PresetFileArgumentsResolveAgainstTheCurrentFolder)
   EXPECT_TRUE(log_.lines.empty());
 }
 
+TEST_F(ApplicationDriverTest, CommentLinesAndTrailersNeverReachTheOperation) {
+  dir_.WriteText(L"t.ini", L"[S]\r\nold=1\r\n");
+  ApplyPreset(app_, MakePreset(L"p.zv", L"[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n"));
+  EXPECT_EQ(dir_.ReadBytes(L"t.ini"), "[S]\r\na=1\r\nb=2\r\n\r\n");
+  // Only the memory copy lost its comment lines: the preset file is untouched.
+  EXPECT_EQ(dir_.ReadBytes(L"p.zv"), "[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n");
+}
+
 }  // namespace
 }  // namespace zv

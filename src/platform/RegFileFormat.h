@@ -1,0 +1,26 @@
+#pragma once
+// The .reg export format that "reg import" reads: the line "Windows Registry
+// Editor Version 5.00", then [key] lines each followed by its values
+// ("name"= or @= with string, dword:, hex: or hex(N): data; hex data may go
+// on over lines ending with ",\"). Files are UTF-16LE with a mark and CR LF.
+
+#include <string>
+#include <string_view>
+
+#include "platform/RegHive.h"
+
+namespace zv {
+
+// Reads a whole file (UTF-16LE with a mark, or UTF-8) into `hive`. An empty
+// file is an empty registry. Blank lines and ";" comments are skipped; "[-key]" and "name"=- delete, as on
+// import. False when any line is not understood: such a file is not ours to
+// rewrite.
+bool ParseRegFile(std::string_view bytes, RegHive& hive);
+
+// The whole file for `hive`: every key that exists (a predefined key only
+// when it holds values), sub-keys after their parent, a blank line after
+// each key. Strings that hold control characters or no terminating zero are
+// written as hex(1) so that they come back byte for byte.
+std::string FormatRegFile(const RegHive& hive);
+
+}  // namespace zv
