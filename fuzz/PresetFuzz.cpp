@@ -3,8 +3,11 @@
 // a sandbox that holds a fresh copy of the demo catalogue's sandbox every
 // time. Landlock keeps every file operation inside it (FuzzSupport.h); an
 // empty environment keeps %NAME% from naming anything else, and a clock
-// that does not wait makes "#wait" free.
+// that does not wait makes "#wait" free. The registry is the file registry
+// in the sandbox; processes, message boxes and the shell are fakes, so no
+// program is started and no question waits for an answer.
 
+#include <map>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -12,7 +15,11 @@
 #include "config/MainConfiguration.h"
 #include "engine/ApplicationDriver.h"
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
 #include "platform/FileSystem.h"
+#include "platform/ProcessService.h"
+#include "platform/RegFileStore.h"
+#include "platform/ShellService.h"
 #include "platform/Text.h"
 
 namespace zv::fuzz {
@@ -27,6 +34,49 @@ class NoWaitClock : public Clock {
   uint64_t now_ = 0;
 };
 
+// Every program named is running until it is asked to close or terminated;
+// starting it makes it run again.
+class FakeProcesses : public ProcessService {
+ public:
+  ProcessId FindProcessByPath(const std::wstring& path) override {
+    const auto [it, added] = ids_.try_emplace(path, static_cast<ProcessId>(ids_.size() + 1));
+    if (added) running_[it->second] = true;
+    return running_[it->second] ? it->second : kNoProcess;
+  }
+  std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId id) override {
+    return std::make_unique<Handle>(running_[id]);
+  }
+  void RequestClose(ProcessId id, int32_t) override { running_[id] = false; }
+  bool StartProgram(const std::wstring& program, const std::wstring&) override {
+    FindProcessByPath(program);
+    running_[ids_[program]] = true;
+    return true;
+  }
+
+ private:
+  class Handle : public ProcessHandle {
+   public:
+    explicit Handle(bool& running) : running_(running) {}
+    bool HasEnded() override { return !running_; }
+    void Terminate() override { running_ = false; }
+
+   private:
+    bool& running_;
+  };
+  std::map<std::wstring, ProcessId> ids_;
+  std::map<ProcessId, bool> running_;
+};
+
+class NoDialogs : public DialogService {
+ public:
+  void ShowMessageBox(const std::wstring&, const std::wstring&, uint32_t) override {}
+};
+
+class NoShell : public ShellService {
+ public:
+  void ExecuteVerb(const std::wstring&, const std::wstring&, const std::wstring&) override {}
+};
+
 const Sandbox* sandbox = nullptr;
 
 void ApplyInSandbox(std::string_view preset) {
@@ -35,8 +85,12 @@ void ApplyInSandbox(std::string_view preset) {
   Require(WriteFileAtomic(path, preset), "the preset could not be written");
   static const MapEnvironment noVariables;
   NoWaitClock clock;
+  const auto registry = NewRegFileRegistryService(sandbox->Folder() + L"registry.reg");
+  FakeProcesses processes;
+  NoDialogs dialogs;
+  NoShell shell;
   AppContext app(HostContext{sandbox->Folder(), sandbox->Folder(), &noVariables});
-  app.Services.clock = &clock;
+  app.Services = {&clock, &dialogs, registry.get(), &processes, &shell};
   app.MainSettings = NewEmptyMainSettings(app.Host);
   ApplyPreset(app, LoadPreset(app.Host, path, NewEmptyCategory(app.Host)));
 }
