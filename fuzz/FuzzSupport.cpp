@@ -77,9 +77,9 @@ TStringList LinesOf(const TXIniSection& section) {
 }
 
 bool SameSections(const TXIniDocument& a, const TXIniDocument& b) {
-  if (a.Sections.size() != b.Sections.size()) return false;
-  for (size_t i = 0; i < a.Sections.size(); ++i)
-    if (a.Sections[i].name != b.Sections[i].name || LinesOf(a.Sections[i]) != LinesOf(b.Sections[i])) return false;
+  if (a.Sections().size() != b.Sections().size()) return false;
+  for (size_t i = 0; i < a.Sections().size(); ++i)
+    if (a.Sections()[i].name != b.Sections()[i].name || LinesOf(a.Sections()[i]) != LinesOf(b.Sections()[i])) return false;
   return true;
 }
 

@@ -37,7 +37,7 @@ void CheckLookups(const TXIniDocument& doc) {
   for (int32_t i = 0; i <= doc.LastSectionIndex(); ++i) {
     const int32_t found = doc.FindSection(doc.GetSectionName(i));
     Require(found >= 0 && found <= i, "a section is not found by its own name");
-    const TXIniSection& section = doc.Sections[static_cast<size_t>(i)];
+    const TXIniSection& section = doc.Sections()[static_cast<size_t>(i)];
     for (size_t j = 1; j < section.LineCount(); ++j) {
       const std::wstring_view line = section.Line(j);
       const std::wstring name(line.substr(0, line.find(L'=')));

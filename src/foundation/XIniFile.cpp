@@ -114,11 +114,12 @@ TXIniSection ParseHeader(std::wstring_view line, bool commented) {
 template <class Out>
 void WriteDocumentText(const TXIniDocument& doc, Out& out) {
   const std::wstring_view eol = doc.LineBreakStyle == LineBreak::kLf ? L"\n" : L"\r\n";
-  const TXIniSection& preamble = doc.Sections[0];
+  const std::vector<TXIniSection>& sections = doc.Sections();
+  const TXIniSection& preamble = sections[0];
   for (size_t j = 1; j < preamble.LineCount(); ++j) out.AppendLine(preamble.Line(j), eol);
   if (preamble.LineCount() > 1) out.Append(eol);
-  for (size_t i = 1; i < doc.Sections.size(); ++i) {
-    const TXIniSection& section = doc.Sections[i];
+  for (size_t i = 1; i < sections.size(); ++i) {
+    const TXIniSection& section = sections[i];
     const bool commented = !section.name.empty() && section.name[0] == CommentedSectionMark;
     out.Append(commented ? L";[" : L"[");
     out.Append(std::wstring_view(section.name).substr(commented ? 1 : 0));
@@ -189,24 +190,24 @@ class TextEncoder {
   std::string eolBytes_;
 };
 
-// Adds the lines of `text` to the document; `decode` turns a line of raw
+// Adds the lines of `text` to the sections; `decode` turns a line of raw
 // units into a view of the decoded line that the document keeps.
 template <class Char, class Decode>
-void ParseLines(TXIniDocument& doc, std::basic_string_view<Char> text, Decode decode) {
+void ParseLines(std::vector<TXIniSection>& sections, std::basic_string_view<Char> text, Decode decode) {
   ForEachLine(text, [&](std::basic_string_view<Char> line) {
     const bool commented = line.size() > 1 && line[0] == Char(';') && line[1] == Char('[');
     if (commented || line[0] == Char('['))
-      doc.Sections.push_back(ParseHeader(decode(line), commented));
+      sections.push_back(ParseHeader(decode(line), commented));
     else
-      doc.Sections.back().AppendLine(decode(WithoutTrailingBlanks(line)));
+      sections.back().AppendLine(decode(WithoutTrailingBlanks(line)));
   });
 }
 
 // The decoded lines of an 8-bit text go one after the other into one
 // buffer; no line decodes to more units than it has bytes.
 template <class DecodeInto>
-void ParseBytes(TXIniDocument& doc, std::string_view bytes, wchar_t* buffer, DecodeInto decodeInto) {
-  ParseLines(doc, bytes, [&buffer, decodeInto](std::string_view line) {
+void ParseBytes(std::vector<TXIniSection>& sections, std::string_view bytes, wchar_t* buffer, DecodeInto decodeInto) {
+  ParseLines(sections, bytes, [&buffer, decodeInto](std::string_view line) {
     const wchar_t* start = buffer;
     buffer += decodeInto(line, buffer);
     return std::wstring_view(start, static_cast<size_t>(buffer - start));
@@ -266,8 +267,11 @@ void TXIniSection::Clear() {
 
 // --- loading ---
 
+// Both parse into the document's own list of sections and then tell it the
+// list changed.
 void ParseXIniText(TXIniDocument& doc, const std::wstring& text) {
-  ParseLines(doc, doc.KeepText(text), [](std::wstring_view line) { return line; });
+  ParseLines(doc.sections_, doc.KeepText(text), [](std::wstring_view line) { return line; });
+  doc.SectionsRearranged();
 }
 
 void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) {
@@ -279,12 +283,13 @@ void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) {
     doc.LineBreakStyle = DetectLineBreak(bytes);
     using DecodeInto = size_t (*)(std::string_view, wchar_t*);
     const DecodeInto decode = doc.Encoding == teUtf8 ? DecodeInto(Utf8ToWide) : DecodeInto(AnsiToWide);
-    ParseBytes(doc, bytes, doc.KeepBuffer(bytes.size()), decode);
-    return;
+    ParseBytes(doc.sections_, bytes, doc.KeepBuffer(bytes.size()), decode);
+  } else {
+    const std::wstring_view text = doc.KeepText(DecodeText(bytes, doc.Encoding));
+    doc.LineBreakStyle = DetectLineBreak(text);
+    ParseLines(doc.sections_, text, [](std::wstring_view line) { return line; });
   }
-  const std::wstring_view text = doc.KeepText(DecodeText(bytes, doc.Encoding));
-  doc.LineBreakStyle = DetectLineBreak(text);
-  ParseLines(doc, text, [](std::wstring_view line) { return line; });
+  doc.SectionsRearranged();
 }
 
 std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName) {
@@ -327,7 +332,7 @@ uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::
 
 // --- the document ---
 
-TXIniDocument::TXIniDocument() { Sections.push_back(NewSection(std::wstring())); }
+TXIniDocument::TXIniDocument() { AppendSection(NewSection(std::wstring())); }
 
 TXIniDocument::~TXIniDocument() {
   if (AutoSave) SaveIfModified();
@@ -387,18 +392,18 @@ bool TXIniDocument::ExchangeBoolean(const std::wstring& key, bool value) {
 void TXIniDocument::ExchangeSectionLines(TStringList& lines) {
   if (Mode == ReadMode) {
     if (IsValidIndex(CurrentSection)) {
-      const TXIniSection& own = Sections[static_cast<size_t>(CurrentSection)];
+      const TXIniSection& own = sections_[static_cast<size_t>(CurrentSection)];
       for (size_t j = 1; j < own.LineCount(); ++j) lines.emplace_back(own.Line(j));
     }
     return;
   }
   if (!IsValidIndex(CurrentSection)) {
-    Sections.push_back(NewSection(CurrentSectionName));
+    AppendSection(NewSection(CurrentSectionName));
     CurrentSection = LastSectionIndex();
   }
   TStringList own{std::wstring()};
   own.insert(own.end(), lines.begin(), lines.end());
-  Sections[static_cast<size_t>(CurrentSection)].SetLines(std::move(own));
+  sections_[static_cast<size_t>(CurrentSection)].SetLines(std::move(own));
   Changed();
 }
 
@@ -418,31 +423,57 @@ void TXIniDocument::DeleteCurrentKey(const std::wstring& key) { DeleteKey(Curren
 
 // --- index-based API ---
 
+// Small documents are searched in order; larger ones through an index of
+// each name's first section, made at the first search and kept up to date by
+// appends (a later section never changes a first one) or remade after any
+// other change of names or order.
 int32_t TXIniDocument::FindSection(const std::wstring& name) const {
-  for (size_t i = 0; i < Sections.size(); ++i)
-    if (NamesEqual(Sections[i].name, name)) return static_cast<int32_t>(i);
-  return -1;
+  if (sections_.size() < kIndexedSectionCount) {
+    for (size_t i = 0; i < sections_.size(); ++i)
+      if (NamesEqual(sections_[i].name, name)) return static_cast<int32_t>(i);
+    return -1;
+  }
+  if (!index_ || indexCaseSensitive_ != CaseSensitive) {
+    index_.emplace();
+    indexCaseSensitive_ = CaseSensitive;
+    for (size_t i = 0; i < sections_.size(); ++i)
+      index_->try_emplace(IndexKey(sections_[i].name, CaseSensitive), static_cast<int32_t>(i));
+  }
+  const auto found = index_->find(IndexKey(name, CaseSensitive));
+  return found == index_->end() ? -1 : found->second;
 }
 
+std::wstring TXIniDocument::IndexKey(const std::wstring& name, bool caseSensitive) {
+  return caseSensitive ? name : LowerCase(name);
+}
+
+void TXIniDocument::AppendSection(TXIniSection section) {
+  sections_.push_back(std::move(section));
+  // Keyed the way the index was made, whatever CaseSensitive is now.
+  if (index_) index_->try_emplace(IndexKey(sections_.back().name, indexCaseSensitive_), LastSectionIndex());
+}
+
+void TXIniDocument::SectionsRearranged() { index_.reset(); }
+
 std::wstring TXIniDocument::GetSectionName(int32_t i) const {
-  return IsValidIndex(i) ? Sections[static_cast<size_t>(i)].name : std::wstring();
+  return IsValidIndex(i) ? sections_[static_cast<size_t>(i)].name : std::wstring();
 }
 
 TStringList* TXIniDocument::SectionLines(int32_t i) {
-  return IsValidIndex(i) ? &Sections[static_cast<size_t>(i)].Lines() : nullptr;
+  return IsValidIndex(i) ? &sections_[static_cast<size_t>(i)].Lines() : nullptr;
 }
 
 const TStringList* TXIniDocument::SectionLines(int32_t i) const {
-  return IsValidIndex(i) ? &Sections[static_cast<size_t>(i)].Lines() : nullptr;
+  return IsValidIndex(i) ? &sections_[static_cast<size_t>(i)].Lines() : nullptr;
 }
 
 int32_t TXIniDocument::SectionLineCount(int32_t i) const {
-  return IsValidIndex(i) ? static_cast<int32_t>(Sections[static_cast<size_t>(i)].LineCount()) : 0;
+  return IsValidIndex(i) ? static_cast<int32_t>(sections_[static_cast<size_t>(i)].LineCount()) : 0;
 }
 
 int32_t TXIniDocument::FindKey(int32_t i, const std::wstring& key) const {
   if (!IsValidIndex(i)) return -2;
-  const TXIniSection& section = Sections[static_cast<size_t>(i)];
+  const TXIniSection& section = sections_[static_cast<size_t>(i)];
   for (size_t j = 1; j < section.LineCount(); ++j) {
     const std::wstring_view name = NamePart(section.Line(j));
     if (CaseSensitive ? name == key : SameTextNoCase(name, key)) return static_cast<int32_t>(j);
@@ -454,7 +485,7 @@ uint8_t TXIniDocument::ReadValue(int32_t i, const std::wstring& key, std::wstrin
   value.clear();
   const int32_t j = FindKey(i, key);
   if (j < 1) return 2;
-  value = ValuePart(Sections[static_cast<size_t>(i)].Line(static_cast<size_t>(j)));
+  value = ValuePart(sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j)));
   return 0;
 }
 
@@ -481,7 +512,7 @@ uint8_t TXIniDocument::ReadLine(int32_t i, int32_t j, std::wstring& name, std::w
   name.clear();
   value.clear();
   if (!IsValidIndex(i) || j < 0 || j >= SectionLineCount(i)) return 2;
-  const std::wstring_view line = Sections[static_cast<size_t>(i)].Line(static_cast<size_t>(j));
+  const std::wstring_view line = sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j));
   const size_t eq = line.find(L'=');
   name = line.substr(0, eq);
   if (eq == line.npos) return 1;
@@ -492,11 +523,11 @@ uint8_t TXIniDocument::ReadLine(int32_t i, int32_t j, std::wstring& name, std::w
 void TXIniDocument::WriteValue(int32_t i, const std::wstring& key, const std::wstring& value) {
   if (i < 0) {
     if (CurrentSectionName.empty()) return;
-    Sections.push_back(NewSection(CurrentSectionName));
+    AppendSection(NewSection(CurrentSectionName));
     CurrentSection = i = LastSectionIndex();
   }
   if (!IsValidIndex(i)) return;
-  TXIniSection& section = Sections[static_cast<size_t>(i)];
+  TXIniSection& section = sections_[static_cast<size_t>(i)];
   const std::wstring_view line = KeepText(KeyLine(key, value));
   const int32_t j = FindKey(i, key);
   if (j >= 1)
@@ -519,7 +550,7 @@ void TXIniDocument::WriteSectionValue(const std::wstring& section, const std::ws
   int32_t i = FindSection(section);
   if (i < 0) {
     // Appended without its own save: WriteValue below saves once for both.
-    Sections.push_back(NewSection(section));
+    AppendSection(NewSection(section));
     i = LastSectionIndex();
   }
   WriteValue(i, key, value);
@@ -527,14 +558,14 @@ void TXIniDocument::WriteSectionValue(const std::wstring& section, const std::ws
 
 void TXIniDocument::AppendValue(int32_t i, const std::wstring& key, const std::wstring& value) {
   if (!IsValidIndex(i)) return;
-  Sections[static_cast<size_t>(i)].AppendLine(KeepText(KeyLine(key, value)));
+  sections_[static_cast<size_t>(i)].AppendLine(KeepText(KeyLine(key, value)));
   Changed();
 }
 
 void TXIniDocument::RenameKey(int32_t i, const std::wstring& key, const std::wstring& newKey) {
   const int32_t j = FindKey(i, key);
   if (j < 1) return;
-  TXIniSection& section = Sections[static_cast<size_t>(i)];
+  TXIniSection& section = sections_[static_cast<size_t>(i)];
   const size_t line = static_cast<size_t>(j);
   section.SetLine(line, KeepText(KeyLine(newKey, ValuePart(section.Line(line)))));
   Changed();
@@ -543,13 +574,13 @@ void TXIniDocument::RenameKey(int32_t i, const std::wstring& key, const std::wst
 void TXIniDocument::DeleteKey(int32_t i, const std::wstring& key) {
   if (!IsChangeableIndex(i)) return;
   const int32_t j = FindKey(i, key);
-  if (j >= 1) Sections[static_cast<size_t>(i)].EraseLine(static_cast<size_t>(j));
+  if (j >= 1) sections_[static_cast<size_t>(i)].EraseLine(static_cast<size_t>(j));
   Changed();
 }
 
 void TXIniDocument::DeleteLine(int32_t i, int32_t j) {
   if (!IsChangeableIndex(i) || j < 0 || j >= SectionLineCount(i)) return;
-  TXIniSection& section = Sections[static_cast<size_t>(i)];
+  TXIniSection& section = sections_[static_cast<size_t>(i)];
   if (j == 0)
     section.SetLine(0, std::wstring_view());
   else
@@ -559,31 +590,34 @@ void TXIniDocument::DeleteLine(int32_t i, int32_t j) {
 
 void TXIniDocument::ClearSection(int32_t i) {
   if (!IsChangeableIndex(i)) return;
-  Sections[static_cast<size_t>(i)].Clear();
+  sections_[static_cast<size_t>(i)].Clear();
   Changed();
 }
 
 void TXIniDocument::DeleteSection(int32_t i) {
   if (!IsChangeableIndex(i)) return;
-  Sections.erase(Sections.begin() + i);
+  sections_.erase(sections_.begin() + i);
+  SectionsRearranged();
   Changed();
 }
 
 void TXIniDocument::RenameSection(int32_t i, const std::wstring& name) {
   if (!IsValidIndex(i)) return;
-  Sections[static_cast<size_t>(i)].name = name;
+  sections_[static_cast<size_t>(i)].name = name;
+  SectionsRearranged();
   Changed();
 }
 
 void TXIniDocument::AddSection(const std::wstring& name) {
-  Sections.push_back(NewSection(name));
+  AppendSection(NewSection(name));
   Changed();
 }
 
 void TXIniDocument::InsertSection(int32_t i, const std::wstring& name, TStringList lines) {
   if (i < 1 || i > LastSectionIndex() + 1) return;
   if (lines.empty()) lines.emplace_back();
-  Sections.insert(Sections.begin() + i, TXIniSection(name, std::move(lines)));
+  sections_.insert(sections_.begin() + i, TXIniSection(name, std::move(lines)));
+  SectionsRearranged();
 }
 
 std::wstring TXIniDocument::BuildText() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/TextEncoding.h"
@@ -70,7 +71,9 @@ class TXIniSection {
 class TXIniDocument {
  public:
   std::wstring FileName;
-  std::vector<TXIniSection> Sections;  // [0] is the Preamble
+  // [0] is the Preamble. Changed only through the operations below, which
+  // keep the index of names up to date.
+  const std::vector<TXIniSection>& Sections() const { return sections_; }
   TTextEncoding Encoding = teAnsi;
   int32_t CurrentSection = 0;
   std::wstring CurrentSectionName;
@@ -101,7 +104,7 @@ class TXIniDocument {
   void DeleteCurrentKey(const std::wstring& key);
 
   // --- index-based API ---
-  int32_t LastSectionIndex() const { return static_cast<int32_t>(Sections.size()) - 1; }
+  int32_t LastSectionIndex() const { return static_cast<int32_t>(sections_.size()) - 1; }
   int32_t FindSection(const std::wstring& name) const;
   std::wstring GetSectionName(int32_t i) const;
   // Live list of section i (changes do not set Modified), or nullptr.
@@ -157,6 +160,16 @@ class TXIniDocument {
   bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
   bool NamesEqual(const std::wstring& a, const std::wstring& b) const;
   void Changed();
+  void AppendSection(TXIniSection section);
+  // After any change of names or order but an append.
+  void SectionsRearranged();
+  static std::wstring IndexKey(const std::wstring& name, bool caseSensitive);
+
+  static constexpr size_t kIndexedSectionCount = 16;
+  std::vector<TXIniSection> sections_;
+  // The first section of each name (lower-cased when not CaseSensitive).
+  mutable std::optional<std::unordered_map<std::wstring, int32_t>> index_;
+  mutable bool indexCaseSensitive_ = true;
 
   // Decoded file texts and lines written since, viewed by the sections.
   std::deque<std::wstring> texts_;

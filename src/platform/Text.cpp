@@ -82,15 +82,23 @@ void AppendUtf8CodePoint(std::string& out, uint32_t cp) {
   }
 }
 
-// Copies the ASCII characters at the start of `text` to `out`, eight at a
-// time while it can; returns how many there were.
+// Copies the ASCII characters at the start of `text` to `out`, which has
+// room for all of `text`; returns how many there were. Blocks of sixteen go
+// through a local array, which nothing else can point into, so the compiler
+// may do each block at once.
 size_t NarrowAscii(std::wstring_view text, char* out) {
+  constexpr size_t kBlock = 16;
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    char block[kBlock];
     uint32_t any = 0;
-    for (size_t k = 0; k < 8; ++k) any |= static_cast<uint32_t>(text[i + k]);
+    for (size_t k = 0; k < kBlock; ++k) {
+      const auto c = static_cast<uint32_t>(text[i + k]);
+      any |= c;
+      block[k] = static_cast<char>(c);
+    }
     if (any >= 0x80) break;
-    for (size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(text[i + k]);
+    std::memcpy(out + i, block, kBlock);
   }
   for (; i < text.size() && static_cast<uint32_t>(text[i]) < 0x80; ++i) out[i] = static_cast<char>(text[i]);
   return i;

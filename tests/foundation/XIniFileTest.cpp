@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/TextEncoding.h"
+#include "foundation/TextUtils.h"
 #include "foundation/XIniFile.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -25,7 +27,7 @@ std::unique_ptr<TXIniDocument> Parse(const std::wstring& text, bool caseSensitiv
 // The lines of section i as the document holds them, without asking for its
 // live list (which would change how the section keeps them).
 TStringList LinesOf(const TXIniDocument& doc, size_t i) {
-  const TXIniSection& section = doc.Sections.at(i);
+  const TXIniSection& section = doc.Sections().at(i);
   TStringList lines;
   for (size_t j = 0; j < section.LineCount(); ++j) lines.emplace_back(section.Line(j));
   return lines;
@@ -49,11 +51,11 @@ TEST(XIniLoad, ClassifiesLines) {
       L"word\r\n");
   ASSERT_EQ(doc->LastSectionIndex(), 3);
   EXPECT_EQ(LinesOf(*doc, 0), (TStringList{L"", L"pre=1"}));
-  EXPECT_EQ(doc->Sections[1].name, L"Main");
+  EXPECT_EQ(doc->GetSectionName(1), L"Main");
   EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L" ; note", L"k=1", L";comment"}));
-  EXPECT_EQ(doc->Sections[2].name, std::wstring(1, CommentedSectionMark) + L"Old");
+  EXPECT_EQ(doc->GetSectionName(2), std::wstring(1, CommentedSectionMark) + L"Old");
   EXPECT_EQ(LinesOf(*doc, 2), (TStringList{L"  tail  ", L";x=1"}));
-  EXPECT_EQ(doc->Sections[3].name, L"Sec");
+  EXPECT_EQ(doc->GetSectionName(3), L"Sec");
   EXPECT_EQ(doc->FindSection(L"Old"), -1);
 }
 
@@ -102,6 +104,47 @@ TEST(XIniLookup, CaseSensitivity) {
   EXPECT_EQ(loose->FindSection(L"MAIN"), 1);
   EXPECT_EQ(ReadOrNone(*loose, L"MAIN", L"key"), L"1");
   EXPECT_EQ(loose->FindSection(L""), 0);
+}
+
+// Documents of many sections find them through an index of names, which
+// must answer as a search in order does through every kind of change.
+TEST(XIniLookup, IndexedSectionsAnswerAsASearchInOrder) {
+  std::wstring text;
+  for (int i = 0; i < 40; ++i) text += L"[S" + std::to_wstring(i % 30) + L"]\r\n";
+  auto doc = Parse(text);
+  const auto inOrder = [&doc](const std::wstring& name) {
+    for (int32_t i = 0; i <= doc->LastSectionIndex(); ++i) {
+      const std::wstring own = doc->GetSectionName(i);
+      if (doc->CaseSensitive ? own == name : SameTextNoCase(own, name)) return i;
+    }
+    return -1;
+  };
+  using Change = void (*)(TXIniDocument&);
+  const Change changes[] = {
+      [](TXIniDocument&) {},
+      [](TXIniDocument& d) { d.AddSection(L"New"); },
+      [](TXIniDocument& d) { d.WriteSectionValue(L"Other", L"k", L"v"); },
+      [](TXIniDocument& d) { d.RenameSection(1, L"Renamed"); },
+      [](TXIniDocument& d) { d.RenameSection(35, L"S2"); },
+      [](TXIniDocument& d) { d.DeleteSection(3); },
+      [](TXIniDocument& d) { d.InsertSection(2, L"S29", {}); },
+      [](TXIniDocument& d) { d.CaseSensitive = false; },
+      [](TXIniDocument& d) { d.AddSection(L"NEW"); },
+      [](TXIniDocument& d) { d.AddSection(L"s7"); },
+      [](TXIniDocument& d) { d.CaseSensitive = true; },
+      [](TXIniDocument& d) {
+        d.CaseSensitive = false;
+        d.AddSection(L"Mixed");
+        d.CaseSensitive = true;
+      },
+      [](TXIniDocument& d) { ParseXIniText(d, L"[Parsed]\r\n[S1]\r\n"); },
+  };
+  for (size_t c = 0; c < std::size(changes); ++c) {
+    changes[c](*doc);
+    for (const std::wstring name : {L"", L"S0", L"s0", L"S1", L"S2", L"S7", L"s7", L"S29", L"New", L"NEW", L"Other",
+                                    L"Renamed", L"Mixed", L"mixed", L"Parsed", L"missing"})
+      EXPECT_EQ(doc->FindSection(name), inOrder(name)) << "change " << c << ", " << WideToUtf8(name);
+  }
 }
 
 TEST(XIniLookup, IntegersAndBooleans) {
@@ -174,7 +217,7 @@ TEST(XIniWrite, ExchangeSectionLines) {
   doc->CurrentSection = -1;
   doc->ExchangeSectionLines(replacement);  // appends a section even with an empty name
   EXPECT_EQ(doc->LastSectionIndex(), 2);
-  EXPECT_EQ(doc->Sections[2].name, L"");
+  EXPECT_EQ(doc->GetSectionName(2), L"");
 }
 
 TEST(XIniWrite, IndexOperationsRefuseThePreamble) {
