@@ -19,7 +19,7 @@ struct TColour {
 
 // Reads `value` in the notation `specification` names ("HRGB", "$HBGR",
 // "IRGBA", "rgb", "hsla", "@" to choose by the value's first character ...).
-// False when the value does not fit the notation or the specification is
+// False when the value does not fit the notation or the notation is
 // malformed; a specification too short to name a notation gives black.
 bool ParseColour(std::wstring_view specification, std::wstring_view value, TColour& colour);
 

@@ -32,7 +32,7 @@ TEST(ParseColour, Hexadecimal) {
       {L"HRGB", L"FF00A", false, {}},
       {L"HRGB", L"FF00AA0", false, {}},
       {L"HRGB", L"GG0000", false, {}},
-      {L"HRGB", L"#FF8000", false, {}},  // the specification has no prefix
+      {L"HRGB", L"#FF8000", false, {}},  // the notation has no prefix
       {L"#HRGB", L"#ff8000", true, {0xFF, 0x80, 0x00, 0}},
       {L"#HRGB", L"#f80", true, {0xFF, 0x88, 0x00, 0}},
       {L"#HRGB", L"ff8000", false, {}},  // the prefix is required
