@@ -2,7 +2,6 @@
 // Text for the user on the standard streams. On Windows the program has no
 // console of its own; it writes to the one it was started from, if any.
 
-#include <optional>
 #include <string>
 
 namespace zv {
@@ -10,12 +9,9 @@ namespace zv {
 void WriteStdout(const std::wstring& text);
 void WriteStderr(const std::wstring& text);
 
-// True when both standard input and standard error are a terminal, so the
-// user can be asked a question.
+// True when the user can be asked a question on the terminal (standard
+// input and standard error are one).
 bool IsInteractiveTerminal();
-// One line typed by the user (without its line break), or nothing at the end
-// of input.
-std::optional<std::wstring> ReadStdinLine();
 
 // The line break of text files and console output on this host.
 #ifdef _WIN32

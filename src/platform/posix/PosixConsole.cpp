@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
 #include <string>
 
 #include "platform/Console.h"
@@ -28,11 +27,5 @@ void WriteStderr(const std::wstring& text) { WriteFd(STDERR_FILENO, text); }
 
 bool IsInteractiveTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO); }
 
-std::optional<std::wstring> ReadStdinLine() {
-  std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return Utf8ToWide(line);
-}
 
 }  // namespace zv

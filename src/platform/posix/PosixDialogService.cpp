@@ -1,7 +1,6 @@
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "platform/Console.h"
 #include "platform/DialogService.h"
 #include "platform/TextMessageBox.h"
 
@@ -13,8 +12,7 @@ namespace {
 class PosixDialogService : public DialogService {
  public:
   void ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t style) override {
-    const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
-    RunTextMessageBox(stdin, stderr, interactive, text, caption, style);
+    RunTextMessageBox(stdin, stderr, IsInteractiveTerminal(), text, caption, style);
   }
 };
 

@@ -45,18 +45,4 @@ bool IsInteractiveTerminal() {
   return in && GetConsoleMode(in, &mode);
 }
 
-std::optional<std::wstring> ReadStdinLine() {
-  HANDLE in = StandardHandle(STD_INPUT_HANDLE);
-  if (!in) return std::nullopt;
-  std::wstring line;
-  wchar_t c = 0;
-  DWORD read = 0;
-  while (ReadConsoleW(in, &c, 1, &read, nullptr) && read == 1) {
-    if (c == L'\n') return line;
-    if (c != L'\r') line.push_back(c);
-  }
-  if (line.empty()) return std::nullopt;
-  return line;
-}
-
 }  // namespace zv
