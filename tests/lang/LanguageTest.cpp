@@ -144,7 +144,8 @@ TEST(ShippedLanguages, TranslateEveryText) {
     if (!doc) GTEST_SKIP() << "examples not found beside the sources";
     EXPECT_EQ(doc->Encoding, teUtf8) << c.file;
     for (const TLanguageTextRow& row : InterfaceTextTable())
-      EXPECT_GE(doc->FindKey(doc->FindSection(row.Section), row.Key), 1) << c.file << L": " << row.Section << L"/" << row.Key;
+      EXPECT_GE(doc->FindKey(doc->FindSection(row.Section), row.Key), 1)
+          << c.file << L": " << row.Section << L"/" << row.Key;
     for (int n = 0; n < kLogMessageCount; ++n)
       EXPECT_GE(doc->FindKey(doc->FindSection(kLogProgressSection), IntToStr(n)), 1) << c.file << L": " << n;
 
@@ -155,7 +156,8 @@ TEST(ShippedLanguages, TranslateEveryText) {
     for (int id = 0; id < kLanguageTextCount; ++id) EXPECT_FALSE(language.Texts[id].empty()) << c.file << L": " << id;
     for (int n = 0; n < kLogMessageCount; ++n) {
       EXPECT_FALSE(language.LogMessages[n].empty()) << c.file << L": " << n;
-      EXPECT_EQ(CountChar(language.LogMessages[n], L'%'), CountChar(DefaultLogMessages()[n], L'%')) << c.file << L": " << n;
+      EXPECT_EQ(CountChar(language.LogMessages[n], L'%'), CountChar(DefaultLogMessages()[n], L'%'))
+          << c.file << L": " << n;
     }
   }
 }

@@ -84,8 +84,8 @@ TEST(BuiltInRichText, AboutTextKeepsEveryCharacterAndItsLinkRange) {
   view.Load(about.Rtf);
 
   const std::wstring shown = view.Shown();
-  EXPECT_NE(shown.find(L"Zarvo\rfrom developers\rСемейство {\\b0} \U0001F600\r\rВерсия\r1.2.3 "), std::wstring::npos)
-      << shown;
+  const std::wstring top = L"Zarvo\rfrom developers\rСемейство {\\b0} \U0001F600\r\rВерсия\r1.2.3 ";
+  EXPECT_EQ(shown.rfind(top, 0), 0u) << shown;
   EXPECT_NE(shown.find(L"\rёж  [Ёжик Ежов]\r"), std::wstring::npos) << shown;
   EXPECT_EQ(view.Shown(about.LinkRange), about.LinkAddress);
   EXPECT_TRUE(view.Bold(about.LinkRange));
