@@ -416,8 +416,12 @@ class ExampleRun {
       SCOPED_TRACE(example.guide + ":" + std::to_string(block.line) + " (" + block.role + ")");
       const std::wstring expected = WithoutTrailingBlankLines(block.text);
       if (block.role == "after") {
-        ASSERT_TRUE(dir_.Exists(Native(block.path))) << WideToUtf8(block.path);
-        EXPECT_EQ(WithoutTrailingBlankLines(ReadText(dir_, block.path)), expected);
+        if (!dir_.Exists(Native(block.path))) {
+          ADD_FAILURE() << WideToUtf8(block.path) << " is missing; the folder holds:\n"
+                        << WideToUtf8(FolderListing(dir_, L""));
+        } else {
+          EXPECT_EQ(WithoutTrailingBlankLines(ReadText(dir_, block.path)), expected);
+        }
       } else if (block.role == "folder-after") {
         EXPECT_EQ(WithoutTrailingBlankLines(FolderListing(dir_, block.path)), expected);
       } else if (block.role == "registry-after") {
