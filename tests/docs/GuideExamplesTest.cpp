@@ -22,6 +22,7 @@
 //   programs                    every program closed, terminated, started
 //                               or handed to the shell
 //   preview                     the preset's preview template, expanded
+//   catalogue                   what "zarvo" without presets to apply lists
 //
 // Blocks that prepare (preset, before, running, command) followed by blocks
 // that check make one example; the next preparing block or heading starts
@@ -41,8 +42,10 @@
 #include <sstream>
 
 #include "config/Catalogue.h"
+#include "engine/CatalogueListing.h"
 #include "engine/Registry.h"
 #include "engine/StartUp.h"
+#include "lang/Language.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/DialogService.h"
@@ -62,6 +65,7 @@ namespace {
 // --- Reading the guides ---
 
 struct Block {
+  std::string language;  // the info string's first word
   std::string role;      // "preset", "before", "after", "log", ...
   std::wstring path;     // of preset, file= and folder=
   std::wstring text;     // lines joined with "\n", ending with one
@@ -79,6 +83,8 @@ struct Example {
     return nullptr;
   }
 };
+
+constexpr const char* kGuides[] = {"presets.md", "languages.md"};
 
 std::string GuidePath(const std::string& name) {
   std::string root = ZARVO_SOURCE_DIR;
@@ -120,23 +126,18 @@ Block ReadInfo(const std::string& info) {
   } else if (what == "registry" && (when == "before" || when == "after")) {
     block.role = "registry-" + when;
   } else if (what == "running" || what == "command" || what == "log" || what == "dialogs" ||
-             what == "programs" || what == "preview") {
+             what == "programs" || what == "preview" || what == "catalogue" || what == "english-texts") {
     block.role = what;
   }
   return block;
 }
 
-std::vector<Example> ReadExamples(const std::string& guide) {
+// Every fenced block of a guide in order, and a block of role "#" for each
+// heading (headings end examples).
+std::vector<Block> ReadBlocks(const std::string& guide) {
   std::ifstream in(GuidePath(guide), std::ios::binary);
   EXPECT_TRUE(in) << GuidePath(guide);
-  std::vector<Example> examples;
-  Example current{guide, 0, {}};
-  bool checking = false;
-  auto finish = [&] {
-    if (!current.blocks.empty()) examples.push_back(current);
-    current = Example{guide, 0, {}};
-    checking = false;
-  };
+  std::vector<Block> blocks;
   std::string line;
   int number = 0;
   std::optional<Block> open;
@@ -147,23 +148,45 @@ std::vector<Example> ReadExamples(const std::string& guide) {
     if (open) {
       if (line == "```") {
         open->text = Utf8ToWide(fenceText);
-        if (!open->role.empty()) {
-          if (IsPreparing(open->role) && checking) finish();
-          if (current.blocks.empty()) current.line = open->line;
-          checking = checking || !IsPreparing(open->role);
-          current.blocks.push_back(*open);
-        }
+        blocks.push_back(*open);
         open.reset();
       } else {
         fenceText += line + "\n";
       }
     } else if (line.starts_with("```")) {
       open = ReadInfo(line.substr(3));
+      const std::vector<std::string> words = Words(line.substr(3));
+      open->language = words.empty() ? "" : words[0];
       open->line = number;
       fenceText.clear();
     } else if (line.starts_with("#")) {
-      finish();
+      Block heading;
+      heading.role = "#";
+      heading.line = number;
+      blocks.push_back(heading);
     }
+  }
+  return blocks;
+}
+
+bool IsExampleRole(const std::string& role) { return !role.empty() && role != "#" && role != "english-texts"; }
+
+std::vector<Example> ReadExamples(const std::string& guide) {
+  std::vector<Example> examples;
+  Example current{guide, 0, {}};
+  bool checking = false;
+  auto finish = [&] {
+    if (!current.blocks.empty()) examples.push_back(current);
+    current = Example{guide, 0, {}};
+    checking = false;
+  };
+  for (const Block& block : ReadBlocks(guide)) {
+    if (block.role == "#") finish();
+    if (!IsExampleRole(block.role)) continue;
+    if (IsPreparing(block.role) && checking) finish();
+    if (current.blocks.empty()) current.line = block.line;
+    checking = checking || !IsPreparing(block.role);
+    current.blocks.push_back(block);
   }
   finish();
   return examples;
@@ -399,17 +422,14 @@ class ExampleRun {
         }
       } else if (block.role == "command") {
         args_ = SplitCommandLine(WithoutTrailingBlankLines(block.text));
-        if (!args_.empty() && args_[0] == L"zarvo") args_.erase(args_.begin());
+        if (!args_->empty() && args_->front() == L"zarvo") args_->erase(args_->begin());
       }
     }
-    if (args_.empty()) args_ = {L"/a", Native(presetPath_)};
+    if (!args_) args_ = {L"/a", Native(presetPath_)};
   }
 
   // One small entry to the engine: the command line, as a user gives it.
-  void Run() {
-    TCatalogueLists lists;
-    StartUp(app_, args_, lists);
-  }
+  void Run() { StartUp(app_, *args_, lists_); }
 
   void Check(const Example& example) {
     for (const Block& block : example.blocks) {
@@ -432,6 +452,8 @@ class ExampleRun {
         EXPECT_EQ(Shown(dialogs_.lines), expected);
       } else if (block.role == "programs") {
         EXPECT_EQ(Shown(programs_.calls), expected);
+      } else if (block.role == "catalogue") {
+        EXPECT_EQ(WithoutTrailingBlankLines(FormatCatalogueListing(app_, lists_)), expected);
       } else if (block.role == "preview") {
         EXPECT_EQ(WithoutTrailingBlankLines(Preview()), expected);
       }
@@ -462,12 +484,13 @@ class ExampleRun {
   RecordingPrograms programs_;
   test::TestRegistry registry_{test::RegistryKind::kFile};
   std::wstring presetPath_;
-  std::vector<std::wstring> args_;
+  std::optional<std::vector<std::wstring>> args_;
+  TCatalogueLists lists_;
 };
 
 std::vector<Example> AllExamples() {
   std::vector<Example> all;
-  for (const char* guide : {"presets.md", "languages.md"}) {
+  for (const char* guide : kGuides) {
     auto examples = ReadExamples(guide);
     all.insert(all.end(), examples.begin(), examples.end());
   }
@@ -495,22 +518,35 @@ INSTANTIATE_TEST_SUITE_P(Guides, GuideExampleTest, ::testing::ValuesIn(AllExampl
 
 // An INI block that is not an example would go untested.
 TEST(GuideExamples, EveryIniBlockIsAnExample) {
-  for (const char* guide : {"presets.md", "languages.md"}) {
-    std::ifstream in(GuidePath(guide), std::ios::binary);
-    ASSERT_TRUE(in) << guide;
-    std::string line;
-    int number = 0;
-    bool inFence = false;
-    while (std::getline(in, line)) {
-      ++number;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.starts_with("```")) continue;
-      if (!inFence && (line == "```ini" || line.starts_with("```ini "))) {
-        EXPECT_FALSE(ReadInfo(line.substr(3)).role.empty()) << guide << ":" << number;
-      }
-      inFence = !inFence;
+  for (const char* guide : kGuides)
+    for (const Block& block : ReadBlocks(guide))
+      EXPECT_TRUE(block.language != "ini" || !block.role.empty()) << guide << ":" << block.line;
+}
+
+// The translators' template: every text of the program with its English
+// default, and nothing else.
+TEST(GuideExamples, EnglishTextsAreTheProgramsDefaults) {
+  int templates = 0;
+  for (const Block& block : ReadBlocks("languages.md")) {
+    if (block.role != "english-texts") continue;
+    ++templates;
+    test::TempDir dir;
+    dir.WriteBytes(L"English.lng", WideToUtf8(block.text));
+    TMainConfiguration config;
+    config.LanguagesDirectory = dir.path();
+    const TLanguage read = LoadLanguage(config, L"English");
+    const TLanguage english = EnglishLanguage();
+    EXPECT_EQ(read.Texts, english.Texts);
+    EXPECT_EQ(read.LogMessages, english.LogMessages);
+    size_t keyLines = 0;
+    bool inSection = false;
+    for (const std::wstring& line : Lines(block.text)) {
+      inSection = inSection || line.starts_with(L"[");
+      keyLines += inSection && line.find(L'=') != std::wstring::npos;
     }
+    EXPECT_EQ(keyLines, static_cast<size_t>(kLanguageTextCount + kLogMessageCount));
   }
+  EXPECT_EQ(templates, 1);
 }
 
 }  // namespace
