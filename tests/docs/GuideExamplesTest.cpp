@@ -11,9 +11,9 @@
 //   file=PATH after             that file afterwards
 //   folder=PATH after           every file and folder below PATH afterwards,
 //                               sorted, folders ending with "/"
-//   registry before / after     registry keys with their values in .reg
-//                               syntax (keys that hold neither values nor
-//                               nothing are left out of "after")
+//   registry before / after     registry keys ("[HKCU\path]") with their
+//                               values in .reg syntax; "after" leaves out
+//                               keys that hold no values but sub-keys
 //   running                     programs running before, one path a line;
 //                               "(ignores close)" after a path keeps it running
 //   command                     the command line instead of "/a" and the preset
@@ -23,13 +23,15 @@
 //                               or handed to the shell
 //   preview                     the preset's preview template, expanded
 //   catalogue                   what "zarvo" without presets to apply lists
+//   english-texts               (no example) every text of a language file
+//                               with the program's English default
 //
 // Blocks that prepare (preset, before, running, command) followed by blocks
 // that check make one example; the next preparing block or heading starts
 // another. Placeholder: {dir} stands for the example's folder (the program
 // folder and current folder, ending with a separator); the environment has
 // APPDATA = {dir}AppData. Files are written with CR LF and compared with the
-// line ends and trailing blank lines set aside. Messages boxes are answered
+// line ends and trailing blank lines set aside. Message boxes are answered
 // with their default button, programs that are not files of the example fail
 // to start, and waits take no time.
 
