@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -134,19 +135,26 @@ Block ReadInfo(const std::string& info) {
   return block;
 }
 
+std::vector<std::string> GuideLines(const std::string& guide) {
+  std::ifstream in(GuidePath(guide), std::ios::binary);
+  EXPECT_TRUE(in) << GuidePath(guide);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // Every fenced block of a guide in order, and a block of role "#" for each
 // heading (headings end examples).
 std::vector<Block> ReadBlocks(const std::string& guide) {
-  std::ifstream in(GuidePath(guide), std::ios::binary);
-  EXPECT_TRUE(in) << GuidePath(guide);
   std::vector<Block> blocks;
-  std::string line;
   int number = 0;
   std::optional<Block> open;
   std::string fenceText;
-  while (std::getline(in, line)) {
+  for (const std::string& line : GuideLines(guide)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (open) {
       if (line == "```") {
         open->text = Utf8ToWide(fenceText);
@@ -549,6 +557,45 @@ TEST(GuideExamples, EnglishTextsAreTheProgramsDefaults) {
     EXPECT_EQ(keyLines, static_cast<size_t>(kLanguageTextCount + kLogMessageCount));
   }
   EXPECT_EQ(templates, 1);
+}
+
+// The anchor a code host gives a heading: lower case, punctuation dropped,
+// blanks turned into "-".
+std::string HeadingAnchor(const std::string& heading) {
+  std::string anchor;
+  for (const char c : heading.substr(heading.find_first_not_of('#'))) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+      anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (c == ' ')
+      anchor += '-';
+  }
+  return anchor.substr(anchor.find_first_not_of('-'));
+}
+
+// Links between and inside the guides ("#anchor", "guide.md#anchor") lead
+// to a heading.
+TEST(GuideExamples, EveryLinkToAHeadingFindsIt) {
+  std::map<std::string, std::vector<std::string>> anchors;
+  for (const char* guide : kGuides) {
+    bool inFence = false;
+    for (const std::string& line : GuideLines(guide)) {
+      if (line.starts_with("```")) inFence = !inFence;
+      if (!inFence && line.starts_with("#")) anchors[guide].push_back(HeadingAnchor(line));
+    }
+  }
+  for (const char* guide : kGuides) {
+    for (const std::string& line : GuideLines(guide)) {
+      for (size_t at = line.find("](", 0); at != std::string::npos; at = line.find("](", at + 2)) {
+        const std::string target = line.substr(at + 2, line.find(')', at) - at - 2);
+        const size_t hash = target.find('#');
+        const std::string file = hash == 0 ? guide : target.substr(0, hash);
+        if (hash == std::string::npos || !anchors.count(file)) continue;  // no anchor, or another file
+        const auto& known = anchors[file];
+        EXPECT_NE(std::find(known.begin(), known.end(), target.substr(hash + 1)), known.end())
+            << guide << ": " << target;
+      }
+    }
+  }
 }
 
 }  // namespace
