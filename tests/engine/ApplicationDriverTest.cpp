@@ -83,10 +83,15 @@ TEST_F(ApplicationDriverTest, ProgressStepsShareEightyEightAmongSections) {
   for (const auto& c : cases) {
     std::wstring text = L"[Configuration]\r\nName=x\r\n";
     for (int i = 0; i < c.sections; ++i) text += L"[#stop|" + std::to_wstring(i) + L"]\r\n";
+    app_.Progress.ClearLog();
     app_.Progress.ShowProgressWindow();
     ApplyPreset(app_, MakePreset(L"steps.zv", text));
-    EXPECT_EQ(app_.SectionProgressStep, c.step) << c.sections;
     ASSERT_GE(log_.positions.size(), 2u);
+    // The first section header moves the bar by the step (lines 0 and 1 are
+    // the two messages before the own sections).
+    if (c.sections > 0) {
+      EXPECT_EQ(log_.positions[2] - log_.positions[1], c.step) << c.sections;
+    }
     EXPECT_EQ(log_.positions[log_.positions.size() - 2], c.beforeLast) << c.sections;
     EXPECT_EQ(app_.Progress.Position(), 100);
     log_.positions.clear();
