@@ -42,9 +42,10 @@ class AppContext {
   HostContext Host;
   std::shared_ptr<TMainSettings> MainSettings;
   TProgramState State;
-  // The interface texts; LogMessages is the log part of them.
+  // The interface texts. Language.LogMessages is the one source of the log
+  // texts: the log reads them from there, so a language loaded at any time
+  // (start-up, the Options page) takes effect at once.
   TLanguage Language;
-  TLogMessages LogMessages;
   TProgressLog Progress;
   EngineServices Services;
 
@@ -52,7 +53,7 @@ class AppContext {
   void AddOwnedSink(std::unique_ptr<LogSink> sink);
 
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
-  // Writes LogMessages[number] (formatted with `argument`) with step 0.
+  // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
 
  private:

@@ -108,7 +108,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
        kNoFile},
   };
   for (const ActionList& list : postLists) RunActionList(run, forbidden, list);
-  app.AddLogLine(100, FormatLogMessage(app.LogMessages[lmPresetApplied], preset->FileName));
+  app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
 }
 
 void ApplyPresetFile(AppContext& app, std::wstring path) {

@@ -184,5 +184,18 @@ TEST_F(ApplicationDriverTest, CommentLinesAndTrailersNeverReachTheOperation) {
   EXPECT_EQ(dir_.ReadBytes(L"p.zv"), "[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n");
 }
 
+TEST_F(ApplicationDriverTest, ALanguageChosenAfterStartTranslatesTheLogAndTheTitle) {
+  TLanguage language = EnglishLanguage();
+  language.LogMessages[lmApplyingPreset] = L"Wende %s an";
+  language.LogMessages[lmNotImplemented] = L"Fehlt";
+  language.LogMessages[lmCompleted] = L"Fertig";
+  app_.Language = language;
+  app_.Progress.ShowProgressWindow();
+  ApplyPreset(app_, MakePreset(L"p.zv", L"[xOne]\r\n"));
+  EXPECT_EQ(log_.lines[0], L"Wende p.zv an");
+  EXPECT_EQ(log_.lines[3], L"Fehlt");
+  EXPECT_EQ(app_.Progress.Title(), L"Fertig 100%");
+}
+
 }  // namespace
 }  // namespace zv
