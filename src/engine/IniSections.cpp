@@ -16,6 +16,7 @@ constexpr bool kNoAutoSave = false;
 
 // One i command, its file field resolved and its section field cut.
 struct IniCommand {
+  PresetRun& run;
   AppContext& app;
   const std::wstring& command;
   std::wstring wholeName;  // the command and all its fields: the stem of derived names
@@ -30,11 +31,11 @@ struct IniCommand {
 // Logs message 7 and gives nothing when there is no file to work on. The stem
 // always carries the file field, so a command that relied on the default file
 // ("ic") derives "ic||Section", not a name whose file field is the section.
-std::optional<IniCommand> ReadIniCommand(AppContext& app, const std::wstring& command, std::wstring rest,
-                                         const TStringList& lines, const std::wstring& defaultDirectory,
-                                         const std::wstring& defaultFile) {
-  IniCommand c{app, command, command + L"|" + rest, {}, {}, {}, lines, defaultDirectory, defaultFile};
-  if (!CutFileField(app, rest, defaultDirectory, defaultFile, c.file)) return std::nullopt;
+std::optional<IniCommand> ReadIniCommand(SectionCall& call) {
+  std::wstring& rest = call.rest;
+  IniCommand c{call.run,  call.app(), call.command,          call.command + L"|" + rest, {}, {}, {},
+               call.lines, call.defaultDirectory, call.defaultFile};
+  if (!CutFileField(c.app, rest, c.defaultDirectory, c.defaultFile, c.file)) return std::nullopt;
   c.section = CutField(rest);
   c.rest = std::move(rest);
   return c;
@@ -120,7 +121,7 @@ void DeriveCommands(const IniCommand& c, bool passEmptyLine) {
     }
     TStringList derivedLines;
     if (passEmptyLine || !remainder.empty()) derivedLines.push_back(remainder);
-    ProcessSection(c.app, c.wholeName + L"|" + section, derivedLines, c.defaultDirectory, c.defaultFile);
+    ProcessSection(c.run, c.wholeName + L"|" + section, derivedLines, c.defaultDirectory, c.defaultFile);
   }
 }
 
@@ -135,7 +136,7 @@ void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 // the command by returning false. A line that names no key logs message 8.
 template <typename Apply>
 void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
-  auto doc = OpenXIni(c.file, caseSensitive, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, caseSensitive, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -154,7 +155,7 @@ void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
 }
 
 void AddKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   if (c.lines.empty()) {
     doc->AddSection(c.section);  // a second one when it exists: saved at once
@@ -179,7 +180,7 @@ void AddKeyLines(const IniCommand& c) {
 // --- im: set keys ---
 
 void SetKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   doc->Mode = WriteMode;
@@ -205,7 +206,7 @@ void SetKeyLines(const IniCommand& c) {
 // --- ir: replace a section's content ---
 
 void ReplaceSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
@@ -228,7 +229,7 @@ void ReplaceWithLine(TXIniDocument& doc, const SectionKeyLine& split) {
 }
 
 void ReplaceSectionLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   for (const std::wstring& line : c.lines) {
@@ -251,7 +252,7 @@ void DeleteKeyLine(TXIniDocument& doc, int32_t i, const KeyLine& key) {
 }
 
 void DeleteKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -270,7 +271,7 @@ void DeleteKeyLines(const IniCommand& c) {
 
 // Each rename is saved at once, so those before a line without a new name stay.
 void RenameKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -328,7 +329,7 @@ std::wstring Recomment(const std::wstring& line, CommentAction action) {
 }
 
 void CommentKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   const CommentAction action = CommentActionOf(c.command);
   doc->SelectSection(c.section);
@@ -375,7 +376,7 @@ void CommentInSection(TXIniDocument& doc, int32_t i) {
 // The section's lines must hold in it, in their commented form when the
 // section is to be commented in.
 void CommentSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   if (const int32_t i = FindCommentTarget(*doc, c.section, CommentActionOf(c.command)); i >= 0) {
@@ -394,7 +395,7 @@ void RenameTargetSection(const IniCommand& c) {
     c.app.LogMessage(lmNoNewName, c.section);
     return;
   }
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i >= 0 && LinesMatchSection(c.lines, BodyOf(*doc, i))) doc->RenameSection(i, c.rest);
@@ -402,7 +403,7 @@ void RenameTargetSection(const IniCommand& c) {
 
 // Deletes the section when every line holds in it.
 void DeleteSatisfiedSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -413,7 +414,7 @@ void DeleteSatisfiedSection(const IniCommand& c) {
 
 // Deletes each named section whose line does not hold, or that names no key.
 void DeleteFailingSections(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -442,7 +443,7 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
 // nothing to list the file is left alone. (Selecting it by index would fall
 // back to the lines before the first section.)
 void RewriteSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   TStringList listed;
@@ -458,9 +459,9 @@ void RewriteSection(const IniCommand& c) {
 
 // The stretch of sections that "#include" inserted and that holds section i
 // most closely, or none for the preset's own sections.
-const AppContext::IncludedRange* InnermostRange(const AppContext& app, int32_t i) {
-  const AppContext::IncludedRange* best = nullptr;
-  for (const auto& range : app.IncludedRanges)
+const PresetRun::IncludedRange* InnermostRange(const PresetRun& run, int32_t i) {
+  const PresetRun::IncludedRange* best = nullptr;
+  for (const auto& range : run.IncludedRanges)
     if (range.first <= i && i <= range.last && (!best || range.last - range.first < best->last - best->first))
       best = &range;
   return best;
@@ -481,15 +482,15 @@ struct SectionOnDisk {
 // preset, or the file an "#include" inserted it from), found by its name and
 // how many sections of that name from the same file precede it. The document
 // in memory has lost sections, Trailers and ";" lines; the file keeps them.
-SectionOnDisk LocateCurrentSectionOnDisk(const AppContext& app) {
-  const TXIniDocument& memory = *app.PresetDocument();
-  const int32_t current = app.CurrentPresetSection;
-  const auto* origin = InnermostRange(app, current);
+SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
+  const TXIniDocument& memory = *run.PresetDocument();
+  const int32_t current = run.CurrentPresetSection;
+  const auto* origin = InnermostRange(run, current);
   const std::wstring name = memory.GetSectionName(current);
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
-    if (memory.GetSectionName(j) == name && InnermostRange(app, j) == origin) ++before;
-  SectionOnDisk disk{LoadXIni(origin ? origin->file : app.CurrentPreset->FilePath)};
+    if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
+  SectionOnDisk disk{LoadXIni(run.app.Host.files(), origin ? origin->file : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
@@ -499,11 +500,11 @@ SectionOnDisk LocateCurrentSectionOnDisk(const AppContext& app) {
 // content is lost when the target cannot be written. Without a preset
 // section (an action list) there is nothing to exchange with.
 void ExchangeWithPreset(const IniCommand& c) {
-  TXIniDocument* preset = c.app.PresetDocument();
-  if (!preset || !preset->SectionLines(c.app.CurrentPresetSection)) return;
-  SectionOnDisk own = LocateCurrentSectionOnDisk(c.app);
+  TXIniDocument* preset = c.run.PresetDocument();
+  if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
+  SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  auto target = LoadXIni(c.file);
+  auto target = LoadXIni(c.app.Host.files(), c.file);
   if (!target) return;
   target->AutoSave = kNoAutoSave;
   target->SelectSection(c.section);
@@ -512,7 +513,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
   if (!target->Save()) return;
-  *preset->SectionLines(c.app.CurrentPresetSection) = old;  // the driver took its Trailer off already
+  *preset->SectionLines(c.run.CurrentPresetSection) = old;  // the driver took its Trailer off already
   TStringList& ownLines = *own.doc->SectionLines(own.index);
   ownLines.resize(1);
   ownLines.insert(ownLines.end(), old.begin(), old.end());
@@ -548,7 +549,7 @@ void SwapSectionNames(const IniCommand& c) {
   const std::wstring suffix = CutField(rest);
   if (prefix.empty() && suffix.empty()) prefix = L"-";
   const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t plain = doc->FindSection(c.section);
   const int32_t other = doc->FindSection(decorated);
@@ -579,7 +580,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
   std::wstring field = alternate;
   std::wstring path;
   CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenXIni(path, kAnyCase, kNoAutoSave);
+  const auto other = OpenXIni(c.app.Host.files(), path, kAnyCase, kNoAutoSave);
   if (!other) return false;
   if (other->FindSection(c.section) >= 0) target = alternate;
   return true;
@@ -587,7 +588,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
 
 // The file the derived command works on; false when no command is to run.
 bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  const auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
   if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != 0)
@@ -613,27 +614,25 @@ bool LinesMatchSection(const TStringList& guards, const TStringList& target) {
                      [&](const std::wstring& guard) { return GuardHolds(guard, target); });
 }
 
-void ProcessIniSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                       const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
-  const auto c = ReadIniCommand(app, command, std::move(rest), lines, defaultDirectory, defaultFile);
+void ProcessIniSection(SectionCall& call) {
+  const auto c = ReadIniCommand(call);
   if (!c) return;
   for (const IniOperation& operation : kIniOperations) {
-    if (operation.letter == OperationLetter(command)) {
+    if (operation.letter == OperationLetter(call.command)) {
       const bool lineForm = c->section.empty() && operation.lineForm;
       (lineForm ? operation.lineForm : operation.sectionForm)(*c);
       return;
     }
   }
-  app.LogMessage(lmNotImplemented);
+  call.app().LogMessage(lmNotImplemented);
 }
 
 // A target taken from the file's own keys never carries "|": it would
 // change the fields of the derived command.
-void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, std::wstring rest,
-                                 const TStringList& lines, const std::wstring& defaultDirectory,
-                                 const std::wstring& defaultFile) {
-  const auto c = ReadIniCommand(app, command, std::move(rest), lines, defaultDirectory, defaultFile);
+void ProcessRedirectedIniSection(SectionCall& call) {
+  const auto c = ReadIniCommand(call);
   if (!c) return;
+  const std::wstring& command = call.command;
   const wchar_t letter = OperationLetter(command);
   if (letter == L'N') {
     SwapSectionNames(*c);
@@ -642,8 +641,8 @@ void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, s
   if (letter == L'\0' || std::wstring_view(kRedirectedLetters).find(letter) == std::wstring_view::npos) return;
   std::wstring target;
   if (!ChooseRedirectTarget(*c, target) || target.find(L'|') != std::wstring::npos) return;
-  ProcessSection(app, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, lines, defaultDirectory,
-                 defaultFile);
+  ProcessSection(call.run, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, call.lines,
+                 call.defaultDirectory, call.defaultFile);
 }
 
 }  // namespace zv
