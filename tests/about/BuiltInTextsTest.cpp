@@ -7,6 +7,7 @@
 #include "config/MainConfiguration.h"
 #include "foundation/TextUtils.h"
 #include "lang/Language.h"
+#include "platform/FileSystem.h"
 
 namespace zv {
 namespace {
@@ -71,11 +72,11 @@ class TextLanguageTest : public ::testing::Test {
 
   // The licence the window shows once the language `name` is loaded.
   std::string LicenceFor(const std::wstring& name) {
-    LoadLanguage(config, name);
+    LoadLanguage(SystemFileSystem(), config, name);
     return LicenceText(IsRussianSpeaking(config));
   }
   std::string HelpFor(const std::wstring& name, int topic) {
-    LoadLanguage(config, name);
+    LoadLanguage(SystemFileSystem(), config, name);
     return HelpText(topic, IsRussianSpeaking(config));
   }
 };

@@ -273,7 +273,7 @@ class RecordingPrograms : public ProcessService, public ShellService {
   }
   bool StartProgram(const std::wstring& program, const std::wstring& parameters) override {
     calls.push_back(L"start " + program + (parameters.empty() ? L"" : L" " + parameters));
-    return FileExists(program);
+    return SystemFileSystem().FileExists(program);
   }
   void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) override {
     calls.push_back(L"shell " + (verb.empty() ? std::wstring(L"(default verb)") : verb) + L" " + file +
@@ -387,7 +387,7 @@ std::wstring ReadText(const test::TempDir& dir, const std::wstring& path) {
 }
 
 void ListTree(const std::wstring& folder, const std::wstring& shown, std::vector<std::wstring>& out) {
-  for (const FolderEntry& entry : ListFolder(folder)) {
+  for (const FolderEntry& entry : ListFolder(SystemFileSystem(), folder)) {
     out.push_back(shown + entry.name + (entry.isFolder ? L"/" : L""));
     if (entry.isFolder) ListTree(folder + entry.name + kSep, shown + entry.name + L"/", out);
   }
@@ -481,7 +481,7 @@ class ExampleRun {
     const std::wstring folder = FolderOfPath(path);
     auto settings = app_.MainSettings;
     auto preset = LoadPreset(host_, path, LoadCategory(host_, folder, settings));
-    return ExpandPreviewTemplate(preset->Configuration.Preview, *preset);
+    return ExpandPreviewTemplate(SystemFileSystem(), preset->Configuration.Preview, *preset);
   }
 
   test::TempDir dir_;
@@ -544,7 +544,7 @@ TEST(GuideExamples, EnglishTextsAreTheProgramsDefaults) {
     dir.WriteBytes(L"English.lng", WideToUtf8(block.text));
     TMainConfiguration config;
     config.LanguagesDirectory = dir.path();
-    const TLanguage read = LoadLanguage(config, L"English");
+    const TLanguage read = LoadLanguage(SystemFileSystem(), config, L"English");
     const TLanguage english = EnglishLanguage();
     EXPECT_EQ(read.Texts, english.Texts);
     EXPECT_EQ(read.LogMessages, english.LogMessages);
