@@ -21,18 +21,10 @@
 #include "platform/RegFileStore.h"
 #include "platform/ShellService.h"
 #include "platform/Text.h"
+#include "support/Fakes.h"
 
 namespace zv::fuzz {
 namespace {
-
-class NoWaitClock : public Clock {
- public:
-  void Sleep(uint32_t milliseconds) override { now_ += milliseconds; }
-  uint64_t NowMilliseconds() override { return now_; }
-
- private:
-  uint64_t now_ = 0;
-};
 
 // Every program named is running until it is asked to close or terminated;
 // starting it makes it run again.
@@ -67,16 +59,6 @@ class FakeProcesses : public ProcessService {
   std::map<ProcessId, bool> running_;
 };
 
-class NoDialogs : public DialogService {
- public:
-  void ShowMessageBox(const std::wstring&, const std::wstring&, uint32_t) override {}
-};
-
-class NoShell : public ShellService {
- public:
-  void ExecuteVerb(const std::wstring&, const std::wstring&, const std::wstring&) override {}
-};
-
 const Sandbox* sandbox = nullptr;
 
 void ApplyInSandbox(std::string_view preset) {
@@ -84,11 +66,11 @@ void ApplyInSandbox(std::string_view preset) {
   const std::wstring path = sandbox->Folder() + L"preset.zv";
   Require(WriteFileAtomic(path, preset), "the preset could not be written");
   static const MapEnvironment noVariables;
-  NoWaitClock clock;
+  test::FakeClock clock;
   const auto registry = NewRegFileRegistryService(sandbox->Folder() + L"registry.reg");
   FakeProcesses processes;
-  NoDialogs dialogs;
-  NoShell shell;
+  test::FakeDialogService dialogs;
+  test::FakeShellService shell;
   AppContext app(HostContext{sandbox->Folder(), sandbox->Folder(), &noVariables});
   app.Services = {&clock, &dialogs, registry.get(), &processes, &shell};
   app.MainSettings = NewEmptyMainSettings(app.Host);

@@ -11,24 +11,12 @@
 #include "platform/Console.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessService.h"
+#include "platform/ProcessStart.h"
 #include "platform/RegistryService.h"
 #include "platform/ShellService.h"
 
-#ifdef _WIN32
-#include <objbase.h>
-#include <windows.h>
-#endif
-
 namespace zv {
 namespace {
-
-void ShowUsage() {
-#ifdef _WIN32
-  MessageBoxW(nullptr, kUsageText, L"Zarvo", MB_OK | MB_ICONINFORMATION);
-#else
-  WriteStdout(kUsageText);
-#endif
-}
 
 // The real services, alive for the whole run.
 struct SystemServices {
@@ -57,7 +45,7 @@ int Run(const std::vector<std::wstring>& args) {
     case StartUpResult::kExit:
       return 0;
     case StartUpResult::kShowUsage:
-      ShowUsage();
+      ShowUsage(kUsageText);
       return 0;
     case StartUpResult::kShowCatalogue:
       WriteStdout(FormatCatalogueListing(app, lists));
@@ -70,18 +58,18 @@ int Run(const std::vector<std::wstring>& args) {
 }  // namespace zv
 
 #ifdef _WIN32
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // Some shell verbs are carried out by COM objects.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::vector<std::wstring> args = zv::SplitCommandLine(GetCommandLineW());
-  if (!args.empty()) args.erase(args.begin());
-  return zv::Run(args);
+// The entry of a -municode -mwindows program, declared without the Windows
+// headers: its instance handles and command line are not used.
+extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
+  zv::PrepareProcess();
+  return zv::Run(zv::CommandLineArguments());
 }
 #else
 #include "platform/Text.h"
 
 int main(int argc, char** argv) {
   std::vector<std::wstring> args;
+  zv::PrepareProcess();
   for (int i = 1; i < argc; ++i) args.push_back(zv::Utf8ToWide(argv[i]));
   return zv::Run(args);
 }

@@ -112,9 +112,9 @@ void ReadActionLists(TXIniDocument& doc, Record& record) {
 std::wstring ReadLocalized(TXIniDocument& doc, const std::wstring& key, const std::wstring& defaultText,
                            TMainConfiguration& config) {
   std::wstring value;
-  if (doc.ReadCurrentValue(key + L"." + config.LanguageLCID, value) == 0) return value;
-  if (IsRussianSpeaking(config) && doc.ReadCurrentValue(key + L".1049", value) == 0) return value;
-  if (doc.ReadCurrentValue(key, value) == 0) return value;
+  if (doc.ReadCurrentValue(key + L"." + config.LanguageLCID, value) == ReadStatus::kFound) return value;
+  if (IsRussianSpeaking(config) && doc.ReadCurrentValue(key + L".1049", value) == ReadStatus::kFound) return value;
+  if (doc.ReadCurrentValue(key, value) == ReadStatus::kFound) return value;
   return defaultText;
 }
 

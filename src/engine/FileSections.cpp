@@ -4,6 +4,7 @@
 
 #include "engine/FolderTrees.h"
 #include "foundation/PathUtils.h"
+#include "foundation/TableRows.h"
 #include "foundation/TextUtils.h"
 
 namespace zv {
@@ -172,7 +173,7 @@ bool CopyFileOfLine(AppContext& app, const FileCopyRule& rule, const std::wstrin
 }
 
 void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& rule) {
-  const bool isMask = WildcardKind(line.source) == 1;
+  const bool isMask = WildcardKind(line.source) == Wildcards::kInName;
   if (isMask && !IsFolderPath(line.target) && !HasWildcard(line.target)) {
     app.LogMessage(lmWrongArguments, line.text);
     return;
@@ -187,18 +188,12 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
   }
 }
 
-template <typename Rule, size_t N>
-const Rule& RuleFor(const Rule (&rules)[N], wchar_t letter) {
-  for (const Rule& rule : rules)
-    if (rule.letter == letter) return rule;
-  return rules[0];
-}
-
+// Every letter that reaches here has a row in both tables (kFileOperations).
 void CopyLine(AppContext& app, const FileLine& line) {
   if (IsFolderPath(line.source))
-    CopyFolderLine(app, line, RuleFor(kFolderCopyRules, line.letter));
+    CopyFolderLine(app, line, *RowOf(kFolderCopyRules, line.letter));
   else
-    CopyFilesLine(app, line, RuleFor(kFileCopyRules, line.letter));
+    CopyFilesLine(app, line, *RowOf(kFileCopyRules, line.letter));
 }
 
 // --- Append ("A" creates the target, "a" needs it).
@@ -231,7 +226,7 @@ void ForEachGivenPath(const FileLine& line, Action&& action) {
 
 void DeleteLine(AppContext& app, const FileLine& line) {
   ForEachGivenPath(line, [&app](const std::wstring& path) {
-    if (WildcardKind(path) == 255)
+    if (WildcardKind(path) == Wildcards::kInFolder)
       app.LogMessage(lmWrongArguments, path);
     else if (IsFolderPath(path))
       DeleteFolderTree(app.Host.files(), path, true, false, true);
@@ -267,13 +262,10 @@ constexpr FileOperation kFileOperations[] = {
 };
 
 void RunLine(AppContext& app, const FileLine& line) {
-  for (const FileOperation& operation : kFileOperations) {
-    if (operation.letter == line.letter) {
-      operation.run(app, line);
-      return;
-    }
-  }
-  app.LogMessage(lmNotImplemented);
+  if (const FileOperation* operation = RowOf(kFileOperations, line.letter))
+    operation->run(app, line);
+  else
+    app.LogMessage(lmNotImplemented);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ std::vector<std::wstring> MatchingFiles(FileSystem& files, const std::wstring& m
   const std::wstring folder = FolderOfPath(mask);
   const std::wstring name = mask.substr(folder.size());
   std::vector<std::wstring> matches;
-  if (WildcardKind(name) == 0) {
+  if (WildcardKind(name) == Wildcards::kNone) {
     if (files.FileExists(mask)) matches.push_back(mask);
     return matches;
   }

@@ -84,7 +84,7 @@ TStringList BodyOf(const TXIniDocument& doc, int32_t i) {
 
 bool ValueEquals(const TXIniDocument& doc, int32_t i, const KeyLine& key) {
   std::wstring value;
-  return doc.ReadValue(i, key.name, value) == 0 && value == key.value;
+  return doc.ReadValue(i, key.name, value) == ReadStatus::kFound && value == key.value;
 }
 
 // A bare key holds when the key is there; "name=value" when it has that value.
@@ -574,7 +574,7 @@ void KeepUnredirectedSection(TXIniDocument& doc, const std::wstring& section) {
 bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::wstring& target) {
   target = c.file;
   std::wstring alternate;
-  if (doc.ReadSectionValue(L"Configuration", L"AlternateUserIni", alternate) != 0 || alternate.empty()) return true;
+  if (doc.ReadSectionValue(L"Configuration", L"AlternateUserIni", alternate) != ReadStatus::kFound || alternate.empty()) return true;
   // Resolved as the derived command will resolve it, so the file looked
   // into is the file then changed.
   std::wstring field = alternate;
@@ -591,7 +591,7 @@ bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
   const auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
-  if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != 0)
+  if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != ReadStatus::kFound)
     return ChooseAlternateOrSelf(c, *doc, target);
   if (redirect == L"0") {
     if (OperationLetter(c.command) == L'D') {

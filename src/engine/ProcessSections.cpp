@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PathUtils.h"
+#include "foundation/TableRows.h"
 #include "platform/Clock.h"
 #include "platform/ShellService.h"
 
@@ -47,13 +48,6 @@ bool WaitForEnd(Clock* clock, ProcessHandle& process, int32_t waitMilliseconds) 
     clock->Sleep(static_cast<uint32_t>(std::min<uint64_t>(left, kPollMilliseconds)));
     if (process.HasEnded()) return true;
   }
-}
-
-// The row of `rows` for `letter`, or nullptr.
-template <typename Row, size_t N>
-const Row* RowOf(const Row (&rows)[N], wchar_t letter) {
-  const auto row = std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) { return r.letter == letter; });
-  return row == std::end(rows) ? nullptr : row;
 }
 
 void StartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {

@@ -74,12 +74,12 @@ std::wstring IncludeTrailingSeparator(std::wstring_view path, PathStyle style) {
   return out;
 }
 
-uint8_t WildcardKind(std::wstring_view path) {
+Wildcards WildcardKind(std::wstring_view path) {
   const size_t split = path.find_last_of(L":\\/");
   const size_t nameStart = split == std::wstring_view::npos ? 0 : split + 1;
   const size_t wild = path.find_first_of(L"*?");
-  if (wild == std::wstring_view::npos) return 0;
-  return wild >= nameStart ? 1 : 255;
+  if (wild == std::wstring_view::npos) return Wildcards::kNone;
+  return wild >= nameStart ? Wildcards::kInName : Wildcards::kInFolder;
 }
 
 }  // namespace zv

@@ -48,8 +48,9 @@ std::wstring FolderOfPath(std::wstring_view path, PathStyle style = kHostStyle);
 // Appends the style's separator unless the text already ends with one.
 std::wstring IncludeTrailingSeparator(std::wstring_view path, PathStyle style = kHostStyle);
 
-// 0: no '*' or '?'; 1: only in the name; 255: in the folder part (up to the
-// last ':', '\' or '/').
-uint8_t WildcardKind(std::wstring_view path);
+// Where a path has '*' or '?': nowhere, only in the name, or in the folder
+// part (up to the last ':', '\' or '/'). The numbers are the design's codes.
+enum class Wildcards : uint8_t { kNone = 0, kInName = 1, kInFolder = 255 };
+Wildcards WildcardKind(std::wstring_view path);
 
 }  // namespace zv

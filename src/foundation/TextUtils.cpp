@@ -18,7 +18,7 @@ std::wstring TrimRight(std::wstring_view text) {
   return std::wstring(text.substr(0, end));
 }
 
-std::wstring Trim(std::wstring_view text) { return TrimLeft(TrimRight(text)); }
+std::wstring Trim(std::wstring_view text) { return std::wstring(TrimBlanks(text)); }
 
 std::wstring CutToken(std::wstring& text, std::wstring_view separators) {
   const size_t pos = text.find_first_of(separators);
@@ -90,25 +90,9 @@ std::wstring UpperCase(std::wstring_view text) {
   return out;
 }
 
-int CompareNoCase(std::wstring_view a, std::wstring_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const wchar_t x = CharToLower(a[i]);
-    const wchar_t y = CharToLower(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-bool SameTextNoCase(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
-
 std::wstring AsciiLowerCase(std::wstring_view text) {
   std::wstring out(text);
-  for (auto& c : out)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  for (auto& c : out) c = AsciiCharToLower(c);
   return out;
 }
 

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Text.h"
+
 namespace zv {
 
-// Characters below code 33 (blank, tab, control characters) count as blanks.
-inline bool IsBlankChar(wchar_t c) { return static_cast<uint32_t>(c) < 33; }
+// IsBlankChar and TrimBlanks come from platform/Text.h.
 std::wstring TrimLeft(std::wstring_view text);
 std::wstring TrimRight(std::wstring_view text);
 std::wstring Trim(std::wstring_view text);
@@ -35,9 +36,7 @@ bool ContainsAnyChar(std::wstring_view text, std::wstring_view set);
 // what "without letter case" means.
 std::wstring LowerCase(std::wstring_view text);
 std::wstring UpperCase(std::wstring_view text);
-bool SameTextNoCase(std::wstring_view a, std::wstring_view b);
-// Compares after lower-casing: <0, 0, >0.
-int CompareNoCase(std::wstring_view a, std::wstring_view b);
+// SameTextNoCase and CompareNoCase come from platform/Text.h.
 // Lower-cases only the letters A to Z.
 std::wstring AsciiLowerCase(std::wstring_view text);
 

@@ -370,7 +370,7 @@ std::wstring TXIniDocument::ExchangeString(const std::wstring& key, const std::w
     return value;
   }
   std::wstring stored;
-  return ReadValue(CurrentSection, key, stored) == 0 ? stored : value;
+  return ReadValue(CurrentSection, key, stored) == ReadStatus::kFound ? stored : value;
 }
 
 int32_t TXIniDocument::ExchangeInteger(const std::wstring& key, int32_t value) {
@@ -379,7 +379,7 @@ int32_t TXIniDocument::ExchangeInteger(const std::wstring& key, int32_t value) {
     return value;
   }
   int32_t stored = 0;
-  return ReadInteger(CurrentSection, key, stored) == 0 ? stored : value;
+  return ReadInteger(CurrentSection, key, stored) == ReadStatus::kFound ? stored : value;
 }
 
 bool TXIniDocument::ExchangeBoolean(const std::wstring& key, bool value) {
@@ -388,7 +388,7 @@ bool TXIniDocument::ExchangeBoolean(const std::wstring& key, bool value) {
     return value;
   }
   bool stored = false;
-  return ReadBoolean(CurrentSection, key, stored) == 0 ? stored : value;
+  return ReadBoolean(CurrentSection, key, stored) == ReadStatus::kFound ? stored : value;
 }
 
 void TXIniDocument::ExchangeSectionLines(TStringList& lines) {
@@ -409,7 +409,7 @@ void TXIniDocument::ExchangeSectionLines(TStringList& lines) {
   Changed();
 }
 
-uint8_t TXIniDocument::ReadCurrentValue(const std::wstring& key, std::wstring& value) const {
+ReadStatus TXIniDocument::ReadCurrentValue(const std::wstring& key, std::wstring& value) const {
   return ReadValue(CurrentSection, key, value);
 }
 
@@ -483,29 +483,29 @@ int32_t TXIniDocument::FindKey(int32_t i, const std::wstring& key) const {
   return -1;
 }
 
-uint8_t TXIniDocument::ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const {
+ReadStatus TXIniDocument::ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const {
   value.clear();
   const int32_t j = FindKey(i, key);
-  if (j < 1) return 2;
+  if (j < 1) return ReadStatus::kMissing;
   value = ValuePart(sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j)));
-  return 0;
+  return ReadStatus::kFound;
 }
 
-uint8_t TXIniDocument::ReadSectionValue(const std::wstring& section, const std::wstring& key,
-                                        std::wstring& value) const {
+ReadStatus TXIniDocument::ReadSectionValue(const std::wstring& section, const std::wstring& key,
+                                           std::wstring& value) const {
   return ReadValue(FindSection(section), key, value);
 }
 
-uint8_t TXIniDocument::ReadInteger(int32_t i, const std::wstring& key, int32_t& n) const {
+ReadStatus TXIniDocument::ReadInteger(int32_t i, const std::wstring& key, int32_t& n) const {
   std::wstring value;
-  const uint8_t code = ReadValue(i, key, value);
-  n = code == 0 ? ParseLeadingInteger(value) : 0;
+  const ReadStatus code = ReadValue(i, key, value);
+  n = code == ReadStatus::kFound ? ParseLeadingInteger(value) : 0;
   return code;
 }
 
-uint8_t TXIniDocument::ReadBoolean(int32_t i, const std::wstring& key, bool& b) const {
+ReadStatus TXIniDocument::ReadBoolean(int32_t i, const std::wstring& key, bool& b) const {
   std::wstring value;
-  const uint8_t code = ReadValue(i, key, value);
+  const ReadStatus code = ReadValue(i, key, value);
   b = value == L"1";
   return code;
 }

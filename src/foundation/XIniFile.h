@@ -69,6 +69,9 @@ class TXIniSection {
   mutable std::optional<TStringList> list_;  // once made, the lines live here
 };
 
+// Whether a key was found; the numbers are the design's status codes.
+enum class ReadStatus : uint8_t { kFound = 0, kMissing = 2 };
+
 class TXIniDocument {
  public:
   std::wstring FileName;
@@ -100,7 +103,7 @@ class TXIniDocument {
   int32_t ExchangeInteger(const std::wstring& key, int32_t value);
   bool ExchangeBoolean(const std::wstring& key, bool value);
   void ExchangeSectionLines(TStringList& lines);
-  uint8_t ReadCurrentValue(const std::wstring& key, std::wstring& value) const;
+  ReadStatus ReadCurrentValue(const std::wstring& key, std::wstring& value) const;
   int32_t FindCurrentKey(const std::wstring& key) const;
   void AppendCurrentValue(const std::wstring& key, const std::wstring& value);
   void ClearCurrentSection();
@@ -117,12 +120,12 @@ class TXIniDocument {
   // Index (>= 1) of the first body line whose name part matches; -1 when
   // none; -2 when i is invalid.
   int32_t FindKey(int32_t i, const std::wstring& key) const;
-  // 0 found, 2 missing (value then empty).
-  uint8_t ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const;
-  uint8_t ReadSectionValue(const std::wstring& section, const std::wstring& key,
-                           std::wstring& value) const;
-  uint8_t ReadInteger(int32_t i, const std::wstring& key, int32_t& n) const;
-  uint8_t ReadBoolean(int32_t i, const std::wstring& key, bool& b) const;
+  // kMissing leaves the value empty (0, false).
+  ReadStatus ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const;
+  ReadStatus ReadSectionValue(const std::wstring& section, const std::wstring& key,
+                              std::wstring& value) const;
+  ReadStatus ReadInteger(int32_t i, const std::wstring& key, int32_t& n) const;
+  ReadStatus ReadBoolean(int32_t i, const std::wstring& key, bool& b) const;
   uint8_t ReadLine(int32_t i, int32_t j, std::wstring& name, std::wstring& value) const;
   void WriteValue(int32_t i, const std::wstring& key, const std::wstring& value);
   void WriteInteger(int32_t i, const std::wstring& key, int32_t n);

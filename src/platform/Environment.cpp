@@ -7,12 +7,8 @@ namespace zv {
 std::optional<std::wstring> MapEnvironment::Lookup(const std::wstring& name) const {
 #ifdef _WIN32
   // Windows matches variable names without letter case.
-  for (const auto& [key, value] : vars_) {
-    if (key.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < key.size() && same; ++i) same = CharToUpper(key[i]) == CharToUpper(name[i]);
-    if (same) return value;
-  }
+  for (const auto& [key, value] : vars_)
+    if (SameTextNoCase(key, name, CharToUpper)) return value;
   return std::nullopt;
 #else
   const auto it = vars_.find(name);

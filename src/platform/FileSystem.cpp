@@ -1,11 +1,18 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Text.h"
+
 namespace zv {
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
+
+bool ListsBefore(const FolderEntry& a, const FolderEntry& b) {
+  const int order = CompareNoCase(a.name, b.name);
+  return order != 0 ? order < 0 : a.name < b.name;
+}
 
 std::vector<FolderEntry> ListFolder(FileSystem& files, const std::wstring& folder) {
   return files.TryListFolder(folder).value_or(std::vector<FolderEntry>{});

@@ -92,6 +92,9 @@ class FileSystem {
 // The host's file system, one for the whole process.
 FileSystem& SystemFileSystem();
 
+// The order NTFS lists names in: without letter case, exact case breaking ties.
+bool ListsBefore(const FolderEntry& a, const FolderEntry& b);
+
 // The listing of TryListFolder, empty when the folder cannot be opened.
 std::vector<FolderEntry> ListFolder(FileSystem& files, const std::wstring& folder);
 

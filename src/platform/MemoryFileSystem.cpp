@@ -52,17 +52,6 @@ std::wstring NameOf(const std::wstring& path) {
   return trimmed.substr(trimmed.find_last_of(L"/\\") + 1);
 }
 
-bool LessNoCase(const FolderEntry& a, const FolderEntry& b) {
-  const auto lower = [](const std::wstring& s) {
-    std::wstring l = s;
-    std::transform(l.begin(), l.end(), l.begin(), CharToLower);
-    return l;
-  };
-  const std::wstring x = lower(a.name);
-  const std::wstring y = lower(b.name);
-  return x != y ? x < y : a.name < b.name;
-}
-
 }  // namespace
 
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::wstring& path) {
@@ -157,7 +146,7 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::TryListFolder(const st
     if (ParentKey(childKey) != parent || childKey == key) continue;
     entries.push_back({node.name, node.isFolder, !node.name.empty() && node.name[0] == L'.', node.readOnly, false});
   }
-  std::sort(entries.begin(), entries.end(), LessNoCase);
+  std::sort(entries.begin(), entries.end(), ListsBefore);
   return entries;
 }
 

@@ -13,22 +13,9 @@ constexpr std::wstring_view kNewLine = L"\r\n";
 constexpr size_t kWrapColumn = 76;
 constexpr size_t npos = std::wstring_view::npos;
 
-bool IsBlank(wchar_t c) { return static_cast<uint32_t>(c) < 33; }
-
-std::wstring_view TrimBlanks(std::wstring_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
+// `prefix` is lower case; only A to Z are folded, as regedit reads these.
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    const wchar_t c = text[i];
-    const wchar_t lower = (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-    if (lower != prefix[i]) return false;
-  }
-  return true;
+  return text.size() >= prefix.size() && SameTextNoCase(text.substr(0, prefix.size()), prefix, AsciiCharToLower);
 }
 
 // The whole of `text` must be 1 to `maxDigits` hexadecimal digits.
@@ -243,7 +230,7 @@ bool AsPlainText(const RegistryValue& value, std::wstring& text) {
   if (data[data.size() - 1] != '\0' || data[data.size() - 2] != '\0') return false;
   text = Utf16ToWide(std::string_view(data).substr(0, data.size() - 2));
   for (const wchar_t c : text)
-    if (IsBlank(c) && c != L' ') return false;
+    if (IsBlankChar(c) && c != L' ') return false;
   return true;
 }
 

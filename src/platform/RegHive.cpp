@@ -29,16 +29,7 @@ const std::wstring& ValueName(const std::pair<std::wstring, RegistryValue>& valu
 
 }  // namespace
 
-int CompareRegNames(std::wstring_view a, std::wstring_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const wchar_t x = CharToUpper(a[i]);
-    const wchar_t y = CharToUpper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
+int CompareRegNames(std::wstring_view a, std::wstring_view b) { return CompareNoCase(a, b, CharToUpper); }
 
 std::shared_ptr<RegNode> RegNode::FindSubKey(std::wstring_view subKey) const {
   const auto it = FindByName(subKeys, subKey, NodeName);

@@ -226,4 +226,25 @@ std::string WideToAnsi(std::wstring_view text) {
   return out;
 }
 
+int CompareNoCase(std::wstring_view a, std::wstring_view b, wchar_t (*fold)(wchar_t)) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const wchar_t x = fold(a[i]);
+    const wchar_t y = fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameTextNoCase(std::wstring_view a, std::wstring_view b, wchar_t (*fold)(wchar_t)) {
+  return a.size() == b.size() && CompareNoCase(a, b, fold) == 0;
+}
+
+std::wstring_view TrimBlanks(std::wstring_view text) {
+  while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace zv

@@ -2,6 +2,7 @@
 // Code-page conversion and case mapping: the two text services whose answer
 // depends on the host system.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,19 @@ void AppendUtf16(std::string& out, std::wstring_view text, bool bigEndian = fals
 // Unicode simple case mapping of one character.
 wchar_t CharToLower(wchar_t c);
 wchar_t CharToUpper(wchar_t c);
+// Lower-cases only the letters A to Z.
+inline wchar_t AsciiCharToLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+
+// Characters below code 33 (blank, tab, control characters) count as blanks.
+inline bool IsBlankChar(wchar_t c) { return static_cast<uint32_t>(c) < 33; }
+// `text` without the blanks at either end.
+std::wstring_view TrimBlanks(std::wstring_view text);
+
+// The one comparison without letter case: <0, 0 or >0, each character mapped
+// by `fold` first. The two mappings order "_" and other signs between "Z" and
+// "a" differently: the registry sorts by upper case, file and INI names by
+// lower case.
+int CompareNoCase(std::wstring_view a, std::wstring_view b, wchar_t (*fold)(wchar_t) = CharToLower);
+bool SameTextNoCase(std::wstring_view a, std::wstring_view b, wchar_t (*fold)(wchar_t) = CharToLower);
 
 }  // namespace zv

@@ -13,7 +13,7 @@ std::wstring ExpandMacro(const std::wstring& body, const TXIniDocument& presetDo
   if (rest.empty()) return {};
   const std::wstring key = CutToken(rest, L"=");
   std::wstring value;
-  if (presetDocument.ReadSectionValue(section, key, value) != 0) return {};
+  if (presetDocument.ReadSectionValue(section, key, value) != ReadStatus::kFound) return {};
   if (rest.empty()) return value;
   const std::wstring conversion = CutToken(rest, L":");
   if (conversion.empty() || rest.empty() || conversion[0] != L'C') return {};

@@ -5,27 +5,21 @@
 #include "support/AppFixture.h"
 
 namespace zv {
-namespace {
-
-struct Box {
-  std::wstring text;
-  std::wstring caption;
-  uint32_t style;
-  bool operator==(const Box&) const = default;
-};
+namespace test {
 
 std::ostream& operator<<(std::ostream& out, const Box& box) {
   return out << "box(" << testing::PrintToString(box.text) << ", " << testing::PrintToString(box.caption) << ", 0x"
              << std::hex << box.style << std::dec << ")";
 }
 
-class FakeDialogService : public DialogService {
- public:
-  void ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t style) override {
-    boxes.push_back({text, caption, style});
-  }
-  std::vector<Box> boxes;
-};
+}  // namespace test
+
+namespace {
+
+using test::Box;
+using test::FakeDialogService;
+
+
 
 const std::wstring kNoType = L">>! ERROR: NO TYPE OF SECTION !<<";
 const std::wstring kNotImplemented = L">>! NOT EMPLIMENTED !<<";

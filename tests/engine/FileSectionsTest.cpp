@@ -10,6 +10,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/Environment.h"
 #include "platform/HostFiles.h"
+#include "support/LogRecorder.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -18,19 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::wstring>;
 
-class RecordingSink : public LogSink {
- public:
-  void OnLogLine(const std::wstring& line) override { lines.push_back(line); }
-  Lines lines;
-};
-
 std::wstring Message(int number, const std::wstring& argument = L"") {
   return FormatLogMessage(DefaultLogMessages()[static_cast<size_t>(number)], argument);
 }
 
 class FileSections : public ::testing::Test {
  protected:
-  FileSections() { app.Progress.AddSink(&sink); }
+  FileSections() = default;
 
   // Runs one section with the temporary folder as the default directory, as
   // the section processor hands it over, and gives its log lines.
@@ -62,7 +57,7 @@ class FileSections : public ::testing::Test {
   MapEnvironment env;
   AppContext app{HostContext{dir.path(), dir.path(), &env}};
   PresetRun run{app};
-  RecordingSink sink;
+  test::LogRecorder sink{app.Progress};
 };
 
 TEST_F(FileSections, SectionNameGivesTheSourceAndTargetFolders) {

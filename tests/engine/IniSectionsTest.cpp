@@ -7,6 +7,7 @@
 #include "platform/HostFiles.h"
 #include "platform/Text.h"
 #include "support/FaultyFileSystem.h"
+#include "support/LogRecorder.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -25,12 +26,6 @@ std::wstring NoNewName(const std::wstring& name) { return L">>! ERROR: NO NEW NA
 const std::wstring kUnchanged = L"<unchanged>";  // the file was not written
 const std::wstring kAbsent = L"<absent>";        // no file (before: none made; after: none created)
 
-class RecordingSink : public LogSink {
- public:
-  void OnLogLine(const std::wstring& line) override { lines.push_back(line); }
-  std::vector<std::wstring> lines;
-};
-
 // One command on a.ini: the file before (LF line breaks, normalised) and
 // after, and the log lines that follow the command's own header.
 struct FileCase {
@@ -43,7 +38,7 @@ struct FileCase {
 
 class IniSectionsTest : public ::testing::Test {
  protected:
-  IniSectionsTest() { app.Progress.AddSink(&log); }
+  IniSectionsTest() = default;
 
   void Run(const std::wstring& name, const TStringList& lines = {}, const std::wstring& defaultFile = L"") {
     ProcessSection(run, name, lines, dir.path(), defaultFile);
@@ -94,7 +89,7 @@ class IniSectionsTest : public ::testing::Test {
   MapEnvironment env;
   AppContext app{HostContext{dir.path(), dir.path(), &env}};
   PresetRun run{app};
-  RecordingSink log;
+  test::LogRecorder log{app.Progress};
 };
 
 TEST(LinesMatchSection, GuardRules) {

@@ -67,13 +67,7 @@ class FakeProcessService : public ProcessService {
   test::FakeClock& clock_;
 };
 
-class FakeShellService : public ShellService {
- public:
-  void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) override {
-    calls.push_back(L"shell " + verb + L"|" + file + L"|" + parameters);
-  }
-  std::vector<std::wstring> calls;
-};
+using test::FakeShellService;
 
 // Host-style absolute paths, so the same tables run on both builds.
 const std::wstring kRoot = kHostStyle == PathStyle::kWindows ? L"C:\\" : L"/";

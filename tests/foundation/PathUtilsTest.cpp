@@ -95,10 +95,11 @@ TEST(PathHelpers, FolderOfPathAndTrailingSeparator) {
 TEST(WildcardKind, NameOrFolderPart) {
   struct Case {
     std::wstring path;
-    uint8_t kind;
+    Wildcards kind;
   } cases[] = {
-      {L"C:\\dir\\*.txt", 1}, {L"C:\\d*r\\file.txt", 255}, {L"C:\\dir\\file.txt", 0},
-      {L"/d?r/x", 255},       {L"C:*.txt", 1},              {L"a?", 1},
+      {L"C:\\dir\\*.txt", Wildcards::kInName},  {L"C:\\d*r\\file.txt", Wildcards::kInFolder},
+      {L"C:\\dir\\file.txt", Wildcards::kNone}, {L"/d?r/x", Wildcards::kInFolder},
+      {L"C:*.txt", Wildcards::kInName},          {L"a?", Wildcards::kInName},
   };
   for (const auto& c : cases) EXPECT_EQ(WildcardKind(c.path), c.kind) << c.path;
 }

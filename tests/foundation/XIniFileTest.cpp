@@ -35,7 +35,7 @@ TStringList LinesOf(const TXIniDocument& doc, size_t i) {
 
 std::wstring ReadOrNone(const TXIniDocument& doc, const std::wstring& section, const std::wstring& key) {
   std::wstring value;
-  return doc.ReadSectionValue(section, key, value) == 0 ? value : L"<none>";
+  return doc.ReadSectionValue(section, key, value) == ReadStatus::kFound ? value : L"<none>";
 }
 
 TEST(XIniLoad, ClassifiesLines) {
@@ -151,11 +151,11 @@ TEST(XIniLookup, IntegersAndBooleans) {
   auto doc = Parse(L"[A]\r\nn=12abc\r\nb=1\r\nt=true\r\nw=abc\r\n");
   int32_t n = 5;
   bool b = false;
-  EXPECT_EQ(doc->ReadInteger(1, L"n", n), 0);
+  EXPECT_EQ(doc->ReadInteger(1, L"n", n), ReadStatus::kFound);
   EXPECT_EQ(n, 12);
-  EXPECT_EQ(doc->ReadInteger(1, L"missing", n), 2);
+  EXPECT_EQ(doc->ReadInteger(1, L"missing", n), ReadStatus::kMissing);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(doc->ReadBoolean(1, L"b", b), 0);
+  EXPECT_EQ(doc->ReadBoolean(1, L"b", b), ReadStatus::kFound);
   EXPECT_TRUE(b);
   doc->ReadBoolean(1, L"t", b);
   EXPECT_FALSE(b);

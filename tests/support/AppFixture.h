@@ -10,7 +10,7 @@
 
 #include "engine/PresetRun.h"
 #include "foundation/PathUtils.h"
-#include "support/FakeClock.h"
+#include "support/Fakes.h"
 #include "support/LogRecorder.h"
 #include "support/TempDir.h"
 

@@ -59,17 +59,6 @@ bool IsLink(const std::string& path, unsigned char type) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool LessNoCase(const FolderEntry& a, const FolderEntry& b) {
-  const size_t n = std::min(a.name.size(), b.name.size());
-  for (size_t i = 0; i < n; ++i) {
-    const wchar_t x = CharToLower(a.name[i]);
-    const wchar_t y = CharToLower(b.name[i]);
-    if (x != y) return x < y;
-  }
-  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-  return a.name < b.name;
-}
-
 }  // namespace
 
 std::string NativePath(const std::wstring& path) {
@@ -161,7 +150,7 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);
-  std::sort(entries.begin(), entries.end(), LessNoCase);
+  std::sort(entries.begin(), entries.end(), ListsBefore);
   return entries;
 }
 

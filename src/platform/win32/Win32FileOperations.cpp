@@ -4,24 +4,20 @@
 #include <vector>
 
 #include "platform/HostFiles.h"
+#include "platform/win32/OwnedHandles.h"
 
 namespace zv {
 namespace {
 
 constexpr DWORD kBufferSize = 256 * 1024;
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
+using FileHandle = win::OwnedFile;
 
 FileHandle OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   return FileHandle(CreateFileW(NativePath(path).c_str(), access, share, nullptr, disposition, flags, nullptr));
 }
 
-bool Valid(const FileHandle& h) { return h.get() != INVALID_HANDLE_VALUE; }
+bool Valid(const FileHandle& h) { return h.valid(); }
 
 bool WriteAll(HANDLE file, const char* data, DWORD size) {
   while (size > 0) {

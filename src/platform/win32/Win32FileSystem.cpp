@@ -3,42 +3,10 @@
 #include <algorithm>
 
 #include "platform/HostFiles.h"
+#include "platform/win32/OwnedHandles.h"
 
 namespace zv {
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-  bool Close() {
-    const bool ok = !Valid() || CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE h_;
-};
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE h) : h_(h) {}
-  ~FindHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
 
 std::wstring WithTrailingBackslash(std::wstring path) {
   if (path.empty() || (path.back() != L'\\' && path.back() != L'/')) path.push_back(L'\\');
@@ -103,17 +71,17 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
   // Readers may share the file, a writer may not: the text must not change
   // while it is read.
-  Handle file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  win::OwnedFile file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return ReadResult::kUnreadable;
+  if (!file.valid()) return ReadResult::kUnreadable;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size)) return ReadResult::kUnreadable;
+  if (!GetFileSizeEx(file.get(), &size)) return ReadResult::kUnreadable;
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
     DWORD read = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr)) {
+    if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) {
       bytes.clear();
       return ReadResult::kUnreadable;
     }
@@ -131,12 +99,12 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
 
   const std::wstring temp = TempNameBeside(path);
   const std::wstring nativeTemp = NativePath(temp);
-  Handle file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+  win::OwnedFile file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr));
-  if (!file.Valid()) return false;
+  if (!file.valid()) return false;
   const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
-  bool ok = WriteAll(file.Get(), bytes.substr(0, writable)) && writable == bytes.size() && FlushFileBuffers(file.Get());
-  ok = file.Close() && ok;
+  bool ok = WriteAll(file.get(), bytes.substr(0, writable)) && writable == bytes.size() && FlushFileBuffers(file.get());
+  ok = file.reset() && ok;
   if (ok) {
     ok = !(faults && faults->failReplace) && MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -150,11 +118,11 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
 }
 
 bool AppendToFile(const std::wstring& path, std::string_view bytes) {
-  Handle file(CreateFileW(NativePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  win::OwnedFile file(CreateFileW(NativePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
-  const bool ok = WriteAll(file.Get(), bytes);
-  return file.Close() && ok;
+  if (!file.valid()) return false;
+  const bool ok = WriteAll(file.get(), bytes);
+  return file.reset() && ok;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -169,10 +137,10 @@ bool FolderExists(const std::wstring& path) {
 
 std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  FindHandle find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
+  win::OwnedFind find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));
   std::vector<FolderEntry> entries;
   // An empty drive root has not even "." to list.
-  if (!find.Valid()) return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(entries) : std::nullopt;
+  if (!find.valid()) return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(entries) : std::nullopt;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -183,7 +151,7 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
     entry.isReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry.isLink = IsLink(data);
     entries.push_back(std::move(entry));
-  } while (FindNextFileW(find.Get(), &data));
+  } while (FindNextFileW(find.get(), &data));
   return entries;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ProcessPaths.h"
 #include "platform/ProcessService.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Win32DriveDevices.h"
 
 namespace zv {
@@ -20,10 +21,7 @@ constexpr DWORD kCloseRights = SYNCHRONIZE | PROCESS_TERMINATE;
 constexpr DWORD kQueryRights = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 constexpr DWORD kPathCapacity = MAX_PATH;
 
-struct HandleCloser {
-  void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+using UniqueHandle = win::OwnedHandle;
 
 class Win32ProcessHandle : public ProcessHandle {
  public:
@@ -67,9 +65,9 @@ BOOL CALLBACK SendCloseToWindow(HWND window, LPARAM context) {
 class Win32ProcessService : public ProcessService {
  public:
   ProcessId FindProcessByPath(const std::wstring& path) override {
-    HANDLE raw = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (raw == INVALID_HANDLE_VALUE) return kNoProcess;
-    const UniqueHandle snapshot(raw);
+    // A snapshot, like a file, is INVALID_HANDLE_VALUE when it fails.
+    const win::OwnedFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return kNoProcess;
     const std::wstring fileName = ProcessFileName(path);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;

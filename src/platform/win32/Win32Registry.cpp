@@ -4,6 +4,7 @@
 
 #include "platform/HostContext.h"
 #include "platform/RegistryService.h"
+#include "platform/win32/OwnedHandles.h"
 
 namespace zv {
 namespace {
@@ -28,27 +29,25 @@ std::vector<std::wstring> EnumNames(DWORD longest, EnumFn enumAt) {
   return names;
 }
 
-// An open key, closed with the object; predefined keys are never closed.
+// An open key, closed with the object; a predefined key is used unowned and
+// never closed.
 class Win32Key final : public RegistryKey {
  public:
-  Win32Key(HKEY key, bool owned) : key_(key), owned_(owned) {}
-  ~Win32Key() override {
-    if (owned_) RegCloseKey(key_);
-  }
-  Win32Key(const Win32Key&) = delete;
-  Win32Key& operator=(const Win32Key&) = delete;
+  explicit Win32Key(win::OwnedKey key) : owned_(std::move(key)), key_(owned_.get()) {}
+  explicit Win32Key(HKEY predefined) : key_(predefined) {}
 
   std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, uint32_t access) override {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(key_, path.c_str(), 0, access, &opened) != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32Key>(opened, true);
+    win::OwnedKey opened;
+    if (RegOpenKeyExW(key_, path.c_str(), 0, access, opened.put()) != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32Key>(std::move(opened));
   }
 
   std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) override {
-    HKEY created = nullptr;
-    if (RegCreateKeyExW(key_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
+    win::OwnedKey created;
+    if (RegCreateKeyExW(key_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, created.put(), nullptr) !=
+        ERROR_SUCCESS)
       return nullptr;
-    return std::make_unique<Win32Key>(created, true);
+    return std::make_unique<Win32Key>(std::move(created));
   }
 
   bool DeleteSubKey(const std::wstring& path) override { return RegDeleteKeyW(key_, path.c_str()) == ERROR_SUCCESS; }
@@ -106,8 +105,8 @@ class Win32Key final : public RegistryKey {
   bool DeleteValue(const std::wstring& name) override { return RegDeleteValueW(key_, name.c_str()) == ERROR_SUCCESS; }
 
  private:
+  win::OwnedKey owned_;
   HKEY key_;
-  bool owned_;
 };
 
 // The real registry, through the view the system gives this process.
@@ -119,7 +118,7 @@ class Win32Registry final : public RegistryService {
     if (!known) return nullptr;
     // Predefined keys are the sign-extended 32-bit numbers.
     const HKEY key = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
-    return std::make_unique<Win32Key>(key, false);
+    return std::make_unique<Win32Key>(key);
   }
 
   void Flush() override {}
