@@ -321,6 +321,15 @@ struct Stretch {
   size_t size = 0;
 };
 
+// Whether `piece` is in `bytes` at `at` (<= bytes.size()); called for every
+// line, so kept to a plain loop over its one or two bytes.
+bool FollowedBy(std::string_view bytes, size_t at, std::string_view piece) {
+  if (bytes.size() - at < piece.size()) return false;
+  for (size_t k = 0; k < piece.size(); ++k)
+    if (bytes[at + k] != piece[k]) return false;
+  return true;
+}
+
 // Finds the moves, the size of the new text and its first bytes. Lines are
 // merged into one move with the line breaks that follow them when those are
 // already the ones written.
@@ -341,7 +350,7 @@ class MovePlanner {
     Move(line.pos, text_.BytesOf(line));
   }
   void Eol() {
-    if (lastWasMoved_ && std::string_view(text_.Bytes()).substr(movedUpTo_, eol_.size()) == eol_)
+    if (lastWasMoved_ && FollowedBy(text_.Bytes().View(), movedUpTo_, eol_))
       Move(movedUpTo_, eol_);
     else
       Insert(eol_);
@@ -386,8 +395,7 @@ class MovePlanner {
   bool ordered_ = true;
 };
 
-void ApplyMoves(std::string& bytes, const std::vector<Stretch>& moves, size_t start) {
-  char* const data = bytes.data();
+void ApplyMoves(char* data, const std::vector<Stretch>& moves, size_t start) {
   for (const Stretch& move : moves)
     if (start + move.to < move.from) std::memmove(data + start + move.to, data + move.from, move.size);
   for (auto move = moves.rbegin(); move != moves.rend(); ++move)
@@ -553,11 +561,15 @@ void ParseXIniText(TXIniDocument& doc, const std::wstring& text) {
   doc.SectionsRearranged();
 }
 
-void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) { doc.LoadBytes(std::string(bytes)); }
+void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) {
+  TLargeBuffer copy;
+  copy.Append(bytes);
+  doc.LoadBytes(std::move(copy));
+}
 
-bool TXIniDocument::LoadBytes(std::string bytes) {
+bool TXIniDocument::LoadBytes(TLargeBuffer bytes) {
   size_t markLength = 0;
-  const TTextEncoding encoding = DetectTextEncoding(bytes, &markLength);
+  const TTextEncoding encoding = DetectTextEncoding(bytes.View(), &markLength);
   if (text_.UseBytesIn(encoding)) {
     if (text_.Bytes().size() + bytes.size() > TXIniText::kMaxUnits) return false;
     std::string_view units = text_.AddBytes(std::move(bytes)).substr(markLength);
@@ -565,9 +577,9 @@ bool TXIniDocument::LoadBytes(std::string bytes) {
     LineBreakStyle = DetectLineBreak(units);
     ParseLines(text_, sections_, units);
   } else {
-    std::wstring decoded = DecodeText(std::string_view(bytes).substr(markLength), encoding);
+    std::wstring decoded = DecodeText(bytes.View().substr(markLength), encoding);
     if (decoded.size() > TXIniText::kMaxUnits) return false;
-    std::string().swap(bytes);
+    bytes = TLargeBuffer();
     const std::wstring_view units = text_.AddWide(std::move(decoded));
     LineBreakStyle = DetectLineBreak(units);
     ParseLines(text_, sections_, units);
@@ -580,8 +592,8 @@ bool TXIniDocument::LoadBytes(std::string bytes) {
 std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName) {
   auto doc = std::make_unique<TXIniDocument>();
   doc->FileName = fileName;
-  std::string bytes;
-  switch (ReadWholeFile(fileName, bytes)) {
+  TLargeBuffer bytes;
+  switch (ReadWholeFileLarge(fileName, bytes)) {
     case ReadResult::kMissing: return doc;
     case ReadResult::kUnreadable: return nullptr;
     case ReadResult::kOk: break;
@@ -917,13 +929,13 @@ bool TXIniDocument::RewriteBytes() {
   const std::string_view mark = NeedsBlankInFront(Encoding, plan.Head()) ? " " : EncodingMark(Encoding);
   const size_t size = mark.size() + plan.Size();
   if (!plan.Ordered() || size > TXIniText::kMaxUnits) return false;
-  std::string& bytes = text_.Bytes();
-  if (bytes.size() < size) bytes.resize(size);
-  ApplyMoves(bytes, plan.Moves(), mark.size());
-  std::copy(mark.begin(), mark.end(), bytes.begin());
+  TLargeBuffer& bytes = text_.Bytes();
+  if (bytes.size() < size) bytes.Resize(size);
+  ApplyMoves(bytes.data(), plan.Moves(), mark.size());
+  std::copy(mark.begin(), mark.end(), bytes.data());
   GapFiller filler(text_, Encoding, eol, mark.size());
   WriteDocumentText(sections_, filler);
-  bytes.resize(size);
+  bytes.Resize(size);
   return true;
 }
 
@@ -932,7 +944,7 @@ bool TXIniDocument::Save() {
   std::string copy;
   const bool inPlace = RewriteBytes();
   if (!inPlace) copy = EncodedText();
-  return WriteFileAtomic(FileName, inPlace ? std::string_view(text_.Bytes()) : std::string_view(copy));
+  return WriteFileAtomic(FileName, inPlace ? text_.Bytes().View() : std::string_view(copy));
 }
 
 bool TXIniDocument::SaveIfModified() { return Modified ? Save() : false; }

@@ -184,7 +184,7 @@ class TXIniDocument {
   // detects the encoding and the line breaks, then parses the text into the
   // document's sections. False, with nothing parsed, for a text too large
   // to hold.
-  bool LoadBytes(std::string bytes);
+  bool LoadBytes(TLargeBuffer bytes);
 
  private:
   friend void ParseXIniText(TXIniDocument& doc, const std::wstring& text);

@@ -8,14 +8,22 @@ namespace zv {
 namespace {
 
 // Text added later goes after the text held, whose offsets stay.
-template <class Text>
-std::basic_string_view<typename Text::value_type> Add(Text& held, Text added) {
+std::wstring_view Add(std::wstring& held, std::wstring added) {
   const size_t start = held.size();
   if (held.empty())
     held = std::move(added);
   else
     held.append(added);
-  return std::basic_string_view<typename Text::value_type>(held).substr(start);
+  return std::wstring_view(held).substr(start);
+}
+
+std::string_view Add(TLargeBuffer& held, TLargeBuffer added) {
+  const size_t start = held.size();
+  if (held.empty())
+    held = std::move(added);
+  else
+    held.Append(added.View());
+  return held.View().substr(start);
 }
 
 }  // namespace
@@ -26,7 +34,7 @@ bool TXIniText::UseBytesIn(TTextEncoding encoding) {
   return encoding == byteEncoding_;
 }
 
-std::string_view TXIniText::AddBytes(std::string bytes) { return Add(bytes_, std::move(bytes)); }
+std::string_view TXIniText::AddBytes(TLargeBuffer bytes) { return Add(bytes_, std::move(bytes)); }
 
 std::wstring_view TXIniText::AddWide(std::wstring text) { return Add(wide_, std::move(text)); }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/TextEncoding.h"
+#include "platform/LargeFile.h"
 
 namespace zv {
 
@@ -27,7 +28,7 @@ class TXIniText {
   bool UseBytesIn(TTextEncoding encoding);
   // Takes bytes in the encoding UseBytesIn agreed to, or wide text; returns
   // them as they are held now.
-  std::string_view AddBytes(std::string bytes);
+  std::string_view AddBytes(TLargeBuffer bytes);
   std::wstring_view AddWide(std::wstring text);
 
   // A line that is part of the text held (a view into Bytes() or Wide()).
@@ -40,7 +41,7 @@ class TXIniText {
   static bool IsWide(TLineRef line) { return (line.size & kWideBit) != 0; }
   static size_t SizeOf(TLineRef line) { return line.size & ~kWideBit; }
   // Valid until the next change of the text held.
-  std::string_view BytesOf(TLineRef line) const { return std::string_view(bytes_).substr(line.pos, SizeOf(line)); }
+  std::string_view BytesOf(TLineRef line) const { return {bytes_.data() + line.pos, SizeOf(line)}; }
   std::wstring_view WideOf(TLineRef line) const { return std::wstring_view(wide_).substr(line.pos, SizeOf(line)); }
   std::wstring Decode(TLineRef line) const;
   std::wstring Decode(std::string_view bytes) const;
@@ -48,12 +49,12 @@ class TXIniText {
   // The encoding of the bytes held, and the bytes themselves, which a save
   // may rewrite in place (moving the lines it points to).
   TTextEncoding ByteEncoding() const { return byteEncoding_; }
-  std::string& Bytes() { return bytes_; }
-  const std::string& Bytes() const { return bytes_; }
+  TLargeBuffer& Bytes() { return bytes_; }
+  const TLargeBuffer& Bytes() const { return bytes_; }
 
  private:
   static constexpr uint32_t kWideBit = 0x80000000u;
-  std::string bytes_;
+  TLargeBuffer bytes_;
   std::wstring wide_;
   TTextEncoding byteEncoding_ = teAnsi;
 };
