@@ -1,7 +1,8 @@
 // The INI document on any bytes: loading must give the sections that
-// decoding first gives, a save must load back to the same sections, and a
-// second save must give the same bytes. A few changes named by the file's
-// own sections and keys must keep that true.
+// decoding first gives, a save must load back to the same sections, a
+// second save must give the same bytes, and a save over the bytes held the
+// bytes of a copy. A few changes named by the file's own sections and keys
+// must keep that true.
 
 #include "FuzzSupport.h"
 #include "foundation/TextEncoding.h"
@@ -30,6 +31,15 @@ void CheckRoundTrip(const TXIniDocument& doc) {
   const auto reloaded = Loaded(saved);
   Require(SameSections(doc, *reloaded), "a saved document loads back with other sections");
   Require(reloaded->EncodedText() == saved, "a second save gives other bytes");
+}
+
+// The bytes a save lays over the document's own are the ones a copy gets,
+// and the document still holds what it held.
+void CheckSavedInPlace(TXIniDocument& doc) {
+  const std::string copy = doc.EncodedText();
+  const std::wstring text = doc.BuildText();
+  Require(doc.SavedBytes() == copy, "a save over the bytes held gives other bytes than a copy");
+  Require(doc.BuildText() == text, "a save over the bytes held changes the document");
 }
 
 // Every section and key is found at or before its own place.
@@ -74,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckSplitLikeDecodedText(*doc, bytes);
   CheckLookups(*doc);
   CheckRoundTrip(*doc);
+  CheckSavedInPlace(*doc);
   Change(*doc);
   CheckRoundTrip(*doc);
+  CheckSavedInPlace(*doc);
   return 0;
 }

@@ -177,7 +177,7 @@ void WriteDocumentText(Sections& sections, Out& out) {
     out.Eol();
   };
   auto& preamble = sections[0];
-  preamble.ForEachLine(1, line);
+  preamble.VisitLines(1, line);
   if (preamble.LineCount() > 1) out.Eol();
   for (size_t i = 1; i < sections.size(); ++i) {
     auto& section = sections[i];
@@ -186,7 +186,7 @@ void WriteDocumentText(Sections& sections, Out& out) {
     out.Text(std::wstring_view(section.name).substr(commented ? 1 : 0));
     out.Text(L"]");
     if (section.LineCount() == 0) out.Eol();
-    section.ForEachLine(0, line);
+    section.VisitLines(0, line);
     out.Eol();
   }
 }
@@ -939,12 +939,17 @@ bool TXIniDocument::RewriteBytes() {
   return true;
 }
 
+std::string_view TXIniDocument::SavedBytes() {
+  if (RewriteBytes()) return text_.Bytes().View();
+  savedCopy_ = EncodedText();
+  return savedCopy_;
+}
+
 bool TXIniDocument::Save() {
   Modified = false;
-  std::string copy;
-  const bool inPlace = RewriteBytes();
-  if (!inPlace) copy = EncodedText();
-  return WriteFileAtomic(FileName, inPlace ? text_.Bytes().View() : std::string_view(copy));
+  const bool written = WriteFileAtomic(FileName, SavedBytes());
+  std::string().swap(savedCopy_);
+  return written;
 }
 
 bool TXIniDocument::SaveIfModified() { return Modified ? Save() : false; }

@@ -68,15 +68,15 @@ class TXIniSection {
   // Calls visit with each line from `first` on, as it is held: a TLineRef
   // (which a save may move) or, in a live list, the text.
   template <class Visit>
-  void ForEachLine(size_t first, Visit visit) {
+  void VisitLines(size_t first, Visit visit) {
     if (list_)
       for (size_t j = first; j < list_->size(); ++j) visit(std::wstring_view((*list_)[j]));
     else
       for (size_t j = first; j < refs_.size(); ++j) visit(refs_[j]);
   }
   template <class Visit>
-  void ForEachLine(size_t first, Visit visit) const {
-    const_cast<TXIniSection*>(this)->ForEachLine(first, [&visit](const auto& line) { visit(line); });
+  void VisitLines(size_t first, Visit visit) const {
+    const_cast<TXIniSection*>(this)->VisitLines(first, [&visit](const auto& line) { visit(line); });
   }
 
  private:
@@ -176,9 +176,14 @@ class TXIniDocument {
   bool Save();
   bool SaveIfModified();
 
-  // The whole text Save writes, before encoding, and the bytes it writes.
+  // The whole text Save writes, before encoding, and a copy of the bytes it
+  // writes.
   std::wstring BuildText() const;
   std::string EncodedText() const;
+  // The bytes Save writes, laid over the bytes the document holds where it
+  // can (so a large file needs no second copy), else EncodedText; valid
+  // until the next change.
+  std::string_view SavedBytes();
 
   // What LoadXIni does with the file's bytes, which the document keeps:
   // detects the encoding and the line breaks, then parses the text into the
@@ -211,6 +216,7 @@ class TXIniDocument {
 
   // The file's text and lines written since, which the sections point into.
   TXIniText text_;
+  std::string savedCopy_;  // SavedBytes when they could not be laid over text_
 };
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
