@@ -494,8 +494,7 @@ int32_t TXIniSection::FindKeyFrom(size_t first, std::wstring_view key, bool case
 // never before the one kept for its hash.
 int32_t TXIniSection::FindIndexedKey(std::wstring_view key, bool caseSensitive) const {
   if (!keys_ || keys_->caseSensitive != caseSensitive) {
-    keys_.emplace();
-    keys_->caseSensitive = caseSensitive;
+    keys_.emplace(KeyIndex{caseSensitive, {}});
     keys_->firstLine.reserve(refs_.size());
     for (size_t j = 1; j < refs_.size(); ++j)
       keys_->firstLine.try_emplace(NameHashOf(refs_[j], caseSensitive), static_cast<uint32_t>(j));

@@ -90,7 +90,7 @@ class TXIniSection {
   // Sections of fewer lines are searched in order.
   static constexpr size_t kIndexedLineCount = 256;
   struct KeyIndex {
-    bool caseSensitive = true;
+    bool caseSensitive;
     std::unordered_map<uint64_t, uint32_t> firstLine;  // by hash of the name part
   };
 

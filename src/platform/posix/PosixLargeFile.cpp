@@ -13,19 +13,23 @@ namespace zv {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kSmallPage = 4096;
 
 size_t RoundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
 
 }  // namespace
 
 // Only stretches of 2 MiB that start on a 2 MiB boundary become huge pages:
-// the mapping is made one huge page larger and trimmed to such a start.
+// the mapping is made one huge page larger and trimmed to such a start. It
+// ends on a huge page only where that adds at most a quarter to the size;
+// otherwise its tail gets small pages, so memory stays near the size.
 char* AllocateLarge(size_t size, size_t& capacity) {
   if (size < kHugePage) {
     capacity = size;
     return static_cast<char*>(std::malloc(size > 0 ? size : 1));
   }
-  capacity = RoundUp(size, kHugePage);
+  const size_t wholeHugePages = RoundUp(size, kHugePage);
+  capacity = wholeHugePages - size <= size / 4 ? wholeHugePages : RoundUp(size, kSmallPage);
   void* mapped = ::mmap(nullptr, capacity + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   char* const raw = static_cast<char*>(mapped);
