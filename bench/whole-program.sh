@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The whole program on the document benchmarks' file (100,000 lines, 3.8 MB,
-# made by zarvo_bench --make-ini): `zarvo /A` of a preset that rewrites it,
-# one that sets one key and one that sets 1,000 keys (one `im` section in
-# line form, one key in each of 1,000 sections), beside `crudini --set` for
-# the one key and `crudini --merge` for the 1,000. Every run starts from a
-# fresh copy of the file. Prints the median of each and the ratios.
+# made by zarvo_bench --make-ini): `zarvo /A` of an empty preset, of one that
+# rewrites the file, one that sets one key, one that sets 1,000 keys (one
+# `im` section in line form, one key in each of 1,000 sections) and one that
+# adds 200,000 new keys to one section; beside `crudini --set` for the one
+# key, `crudini --merge` for the 1,000, inih parsing the file and SimpleIni
+# loading and saving it (each once in a process of zarvo_bench). Every run
+# starts from a fresh copy of the file. Prints the median time of each, the
+# peak memory (maximum resident set, median of 5 runs) of the rewrite, the
+# empty preset and the other libraries, and the ratios.
 #   bench/whole-program.sh [BUILD]   BUILD: a build with -DZARVO_BENCH=ON
 #                                    (default build/bench)
 # Uses hyperfine when it is there, else a plain loop.
@@ -25,7 +29,8 @@ trap 'rm -rf "$work"' EXIT
 target=$work/work.ini
 
 # The presets, and the same 1,000 keys as an INI file for crudini --merge.
-printf '[im|%s|Module0000]\n' "$target" >"$work/rewrite.zv"
+: >"$work/empty.zv"
+printf '[iC+|%s|NoSuchSection]\n' "$target" >"$work/rewrite.zv"
 printf '[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one.zv"
 {
   printf '[im|%s]\n' "$target"
@@ -33,29 +38,53 @@ printf '[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one.zv"
 } >"$work/thousand.zv"
 for ((s = 0; s < 1000; s++)); do printf '[Module%04d]\nkey%03d=new value %d\n' $s $((s * 37 % 100)) $s; done \
   >"$work/thousand.ini"
+{
+  printf '[im|%s|Module0000]\n' "$target"
+  seq -f 'new%06g=new value' 0 199999
+} >"$work/many.zv"
 
-names=(zarvo-rewrite zarvo-set-1 crudini-set-1 zarvo-set-1000 crudini-merge-1000)
+names=(zarvo-empty zarvo-rewrite inih-parse simpleini-load-save zarvo-set-1 crudini-set-1 zarvo-set-1000
+  crudini-merge-1000 zarvo-add-200000)
 commands=(
+  "'$zarvo' /A '$work/empty.zv'"
   "'$zarvo' /A '$work/rewrite.zv'"
+  "'$make_ini' '--inih-parse=$target'"
+  "'$make_ini' '--simpleini-load-save=$target'"
   "'$zarvo' /A '$work/one.zv'"
   "crudini --set '$target' Module0500 key042 'new value'"
   "'$zarvo' /A '$work/thousand.zv'"
   "crudini --merge '$target' <'$work/thousand.ini'"
+  "'$zarvo' /A '$work/many.zv'"
 )
 prepare="cp '$work/big.ini' '$target'"
 
 # Each command must really change the file, or its time means nothing.
-for i in 1 2 3 4; do
+for i in "${!names[@]}"; do
+  [[ ${names[i]} == *-set-* || ${names[i]} == *-merge-* || ${names[i]} == *-add-* ]] || continue
   eval "$prepare"
   eval "${commands[i]}" >/dev/null
   grep -q "new value" "$target" || { echo "${names[i]} changed nothing" >&2; exit 1; }
+done
+eval "$prepare"
+eval "${commands[1]}"
+cmp -s "$target" "$work/big.ini" && { echo "zarvo-rewrite did not rewrite the file" >&2; exit 1; }
+
+# Peak memory in KiB: the median of 5 runs, each on a fresh copy.
+declare -A peak
+for i in 0 1 2 3; do
+  kib=()
+  for ((r = 0; r < 5; r++)); do
+    eval "$prepare"
+    kib+=("$(eval "/usr/bin/time -f %M ${commands[i]}" 2>&1 >/dev/null | tail -n 1)")
+  done
+  peak[${names[i]}]=$(printf '%s\n' "${kib[@]}" | sort -n | sed -n 3p)
 done
 
 declare -A median
 if command -v hyperfine >/dev/null; then
   for i in "${!names[@]}"; do
     runs=(--warmup 3 --min-runs 20)
-    [[ ${names[i]} == crudini* ]] && runs=(--warmup 1 --runs 5)
+    [[ ${names[i]} == crudini* || ${names[i]} == *-add-* ]] && runs=(--warmup 1 --runs 5)
     # Without a shell in between, except where the command needs one for "<".
     [[ ${commands[i]} == *"<"* ]] || runs+=(-N)
     # Its warnings about outliers on a busy machine would bury the table.
@@ -70,7 +99,7 @@ if command -v hyperfine >/dev/null; then
 else
   for i in "${!names[@]}"; do
     runs=21
-    [[ ${names[i]} == crudini* ]] && runs=5
+    [[ ${names[i]} == crudini* || ${names[i]} == *-add-* ]] && runs=5
     times=()
     for ((r = 0; r < runs; r++)); do
       eval "$prepare"
@@ -82,8 +111,12 @@ else
   done
 fi
 
-echo "whole program on a 100,000-line INI file (medians, ms)"
-for name in "${names[@]}"; do printf '  %-20s %10.1f\n' "$name" "${median[$name]}"; done
-ratio() { python3 -c 'import sys; print("%.0f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
-echo "crudini --set   / zarvo, one key:    $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
-echo "crudini --merge / zarvo, 1,000 keys: $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"
+size=$(stat -c %s "$work/big.ini")
+echo "whole program on a 100,000-line INI file of $((size / 1024)) KiB (medians)"
+printf '  %-20s %10s %12s\n' "" "time, ms" "peak, KiB"
+for name in "${names[@]}"; do printf '  %-20s %10.1f %12s\n' "$name" "${median[$name]}" "${peak[$name]:-}"; done
+ratio() { python3 -c 'import sys; print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
+echo "rewrite: peak above the empty preset / file size:  $(ratio $((peak[zarvo-rewrite] - peak[zarvo-empty])) $((size / 1024)))"
+echo "rewrite / inih's parse alone, time:              $(ratio "${median[zarvo-rewrite]}" "${median[inih-parse]}")"
+echo "crudini --set   / zarvo, one key:                $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
+echo "crudini --merge / zarvo, 1,000 keys:             $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"

@@ -1,7 +1,8 @@
 // The INI document on any bytes: loading must give the sections that
-// decoding first gives, a save must load back to the same sections, and a
-// second save must give the same bytes. A few changes named by the file's
-// own sections and keys must keep that true.
+// decoding first gives, a save must load back to the same sections, a
+// second save must give the same bytes, and a save over the bytes held the
+// bytes of a copy. A few changes named by the file's own sections and keys
+// must keep that true.
 
 #include "FuzzSupport.h"
 #include "foundation/TextEncoding.h"
@@ -32,6 +33,15 @@ void CheckRoundTrip(const TXIniDocument& doc) {
   Require(reloaded->EncodedText() == saved, "a second save gives other bytes");
 }
 
+// The bytes a save lays over the document's own are the ones a copy gets,
+// and the document still holds what it held.
+void CheckSavedInPlace(TXIniDocument& doc) {
+  const std::string copy = doc.EncodedText();
+  const std::wstring text = doc.BuildText();
+  Require(doc.SavedBytes() == copy, "a save over the bytes held gives other bytes than a copy");
+  Require(doc.BuildText() == text, "a save over the bytes held changes the document");
+}
+
 // Every section and key is found at or before its own place.
 void CheckLookups(const TXIniDocument& doc) {
   for (int32_t i = 0; i <= doc.LastSectionIndex(); ++i) {
@@ -39,7 +49,7 @@ void CheckLookups(const TXIniDocument& doc) {
     Require(found >= 0 && found <= i, "a section is not found by its own name");
     const TXIniSection& section = doc.Sections()[static_cast<size_t>(i)];
     for (size_t j = 1; j < section.LineCount(); ++j) {
-      const std::wstring_view line = section.Line(j);
+      const std::wstring line = section.Line(j);
       const std::wstring name(line.substr(0, line.find(L'=')));
       const int32_t key = doc.FindKey(i, name);
       Require(key >= 1 && static_cast<size_t>(key) <= j, "a key is not found by its own name");
@@ -74,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckSplitLikeDecodedText(*doc, bytes);
   CheckLookups(*doc);
   CheckRoundTrip(*doc);
+  CheckSavedInPlace(*doc);
   Change(*doc);
   CheckRoundTrip(*doc);
+  CheckSavedInPlace(*doc);
   return 0;
 }

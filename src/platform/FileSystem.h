@@ -13,6 +13,8 @@
 
 namespace zv {
 
+class TLargeBuffer;
+
 enum class ReadResult { kOk, kMissing, kUnreadable };
 
 enum class CopyResult { kCopied, kTargetExists, kPathNotFound, kFailed };
@@ -41,6 +43,10 @@ class FileSystem {
   // kUnreadable when it exists but cannot be opened or read; `bytes` is then
   // empty.
   virtual ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) = 0;
+  // The same read into memory of its own, for large documents (the system
+  // file system gives big files pages apart); by default through
+  // ReadWholeFile.
+  virtual ReadResult ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes);
   // Writes `bytes` to a temporary file beside `path` and then replaces `path`
   // with it, keeping the old file's attributes. Returns false, with `path`
   // untouched and no temporary file left, when any step fails.

@@ -57,7 +57,7 @@
 #include "platform/ShellService.h"
 #include "platform/Text.h"
 #include "preview/PreviewGenerator.h"
-#include "support/FakeClock.h"
+#include "support/Fakes.h"
 #include "support/LogRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
