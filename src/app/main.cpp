@@ -62,7 +62,9 @@ int Run(const std::vector<std::wstring>& args) {
 // headers: its instance handles and command line are not used.
 extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   zv::PrepareProcess();
-  return zv::Run(zv::CommandLineArguments());
+  std::vector<std::wstring> args = zv::SplitCommandLine(zv::RawCommandLine());
+  if (!args.empty()) args.erase(args.begin());
+  return zv::Run(args);
 }
 #else
 #include "platform/Text.h"

@@ -2,7 +2,6 @@
 // What the program's entry needs from the host before the engine runs.
 
 #include <string>
-#include <vector>
 
 namespace zv {
 
@@ -14,9 +13,8 @@ void ShowUsage(const wchar_t* text);
 void PrepareProcess();
 
 #ifdef _WIN32
-// The arguments of the command line the process was started with, without
-// the program itself.
-std::vector<std::wstring> CommandLineArguments();
+// The whole command line the process was started with, the program first.
+std::wstring RawCommandLine();
 #endif
 
 }  // namespace zv
