@@ -144,7 +144,6 @@ StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TC
   app.MainSettings = LoadMainSettings(app.Host);
   TMainConfiguration& config = app.MainSettings->Configuration;
   app.Language = LoadLanguage(config, config.Language);
-  app.LogMessages = app.Language.LogMessages;
   lists = TCatalogueLists();
   return StartUpPass(app, args, lists).Run();
 }
