@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #include <objbase.h>
 #include <windows.h>
+
+#include "ui/MainUnit.h"
 #endif
 
 namespace zv {
@@ -60,6 +62,12 @@ int Run(const std::vector<std::wstring>& args) {
       ShowUsage();
       return 0;
     case StartUpResult::kShowCatalogue:
+#ifdef _WIN32
+      return RunMainWindow(app, args, std::move(lists));
+#else
+      [[fallthrough]];
+#endif
+    case StartUpResult::kListCatalogue:
       WriteStdout(FormatCatalogueListing(app, lists));
       return 0;
   }

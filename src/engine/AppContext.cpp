@@ -8,8 +8,7 @@ AppContext::AppContext(HostContext host)
     : Host(std::move(host)),
       MainSettings(NewEmptyMainSettings(Host)),
       Language(EnglishLanguage()),
-      LogMessages(Language.LogMessages),
-      Progress(LogMessages) {}
+      Progress(Language.LogMessages) {}
 
 void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
   Progress.AddSink(sink.get());
@@ -17,7 +16,7 @@ void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
 }
 
 void AppContext::LogMessage(int number, const std::wstring& argument) {
-  AddLogLine(0, FormatLogMessage(LogMessages[static_cast<size_t>(number)], argument));
+  AddLogLine(0, FormatLogMessage(Language.LogMessages[static_cast<size_t>(number)], argument));
 }
 
 }  // namespace zv

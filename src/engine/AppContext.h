@@ -1,8 +1,8 @@
 #pragma once
-// One application of the engine: the host it runs on, the program-wide
-// settings, the state the driver shares with the section processor, the log
-// and the platform services. Passed to every engine operation, so tests can
-// run many applications in one process.
+// The program-wide values of the engine: the host it runs on, the settings,
+// the language, the log and the platform services. One per process; each
+// application of a preset adds a PresetRun. Passed to every engine operation,
+// so tests can run many applications in one process.
 
 #include <cstdint>
 #include <memory>
@@ -42,35 +42,18 @@ class AppContext {
   HostContext Host;
   std::shared_ptr<TMainSettings> MainSettings;
   TProgramState State;
-  // The interface texts; LogMessages is the log part of them.
+  // The interface texts. Language.LogMessages is the one source of the log
+  // texts: the log reads them from there, so a language loaded at any time
+  // (start-up, the Options page) takes effect at once.
   TLanguage Language;
-  TLogMessages LogMessages;
   TProgressLog Progress;
   EngineServices Services;
-
-  // Set by the driver; read by the section processor and the families.
-  std::shared_ptr<TPresetInfo> CurrentPreset;
-  int32_t CurrentPresetSection = 0;
-  int32_t SectionProgressStep = 0;
-
-  // Which file each stretch of sections that "#include" inserted into
-  // PresetDocument came from, so a file never includes itself, directly or
-  // through others.
-  struct IncludedRange {
-    int32_t first = 0;
-    int32_t last = 0;
-    std::wstring file;
-  };
-  std::vector<IncludedRange> IncludedRanges;
-
-  // The preset's document while its own sections run, else nullptr.
-  TXIniDocument* PresetDocument() const { return CurrentPreset ? CurrentPreset->Document.get() : nullptr; }
 
   // Keeps a sink alive for the whole run and hands it every log line.
   void AddOwnedSink(std::unique_ptr<LogSink> sink);
 
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
-  // Writes LogMessages[number] (formatted with `argument`) with step 0.
+  // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
 
  private:

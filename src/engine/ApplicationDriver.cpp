@@ -19,20 +19,20 @@ struct ActionList {
 
 const std::wstring kNoFile;
 
-void RunActionList(AppContext& app, const TForbiddenActions& forbidden, const ActionList& list) {
+void RunActionList(PresetRun& run, const TForbiddenActions& forbidden, const ActionList& list) {
   if (list.lines.empty() || forbidden.IsActionForbidden(list.forbidSwitch)) return;
-  app.AddLogLine(2, list.header);
-  RunActions(app, list.lines, list.defaultDirectory, list.defaultFile);
+  run.app.AddLogLine(2, list.header);
+  RunActions(run, list.lines, list.defaultDirectory, list.defaultFile);
 }
 
 std::wstring CategoryConfigName(const TCategoryInfo& category) { return category.FolderName + L"\\Config.ini"; }
 
 }  // namespace
 
-void RunActions(AppContext& app, const TStringList& lines, const std::wstring& defaultDirectory,
+void RunActions(PresetRun& run, const TStringList& lines, const std::wstring& defaultDirectory,
                 const std::wstring& defaultFile) {
   static const TStringList kNoLines;
-  for (const std::wstring& line : lines) ProcessSection(app, line, kNoLines, defaultDirectory, defaultFile);
+  for (const std::wstring& line : lines) ProcessSection(run, line, kNoLines, defaultDirectory, defaultFile);
 }
 
 void StripConfigurationSections(TXIniDocument& doc) {
@@ -46,39 +46,39 @@ void StripConfigurationSections(TXIniDocument& doc) {
   }
 }
 
-void ApplyOwnSections(AppContext& app, const std::wstring& path, const std::wstring& defaultDirectory,
+void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstring& defaultDirectory,
                       const std::wstring& defaultFile) {
-  TPresetInfo& preset = *app.CurrentPreset;
+  TPresetInfo& preset = *run.CurrentPreset;
   preset.Document = LoadXIni(path);
   if (!preset.Document) {
-    app.LogMessage(lmErrorReadingPreset, preset.FileName);
+    run.app.LogMessage(lmErrorReadingPreset, preset.FileName);
     return;
   }
   TXIniDocument& doc = *preset.Document;
   doc.AutoSave = false;
   doc.Mode = ReadMode;
   StripConfigurationSections(doc);
-  app.IncludedRanges.clear();
+  run.IncludedRanges.clear();
   const int32_t count = doc.LastSectionIndex();
-  app.SectionProgressStep = count > 0 ? 88 / count : 100;
+  run.SectionProgressStep = count > 0 ? 88 / count : 100;
 
   // The count is read afresh on every pass: "#include" inserts sections.
   for (int32_t i = 1; i <= doc.LastSectionIndex(); ++i) {
     const std::wstring name = doc.GetSectionName(i);
     if (name.empty() || name[0] == CommentedSectionMark) continue;
-    app.CurrentPresetSection = i;
+    run.CurrentPresetSection = i;
     TStringList& lines = *doc.SectionLines(i);
     lines.erase(lines.begin());
     std::erase_if(lines, [](const std::wstring& line) { return !line.empty() && line[0] == L';'; });
     const TStringList body = lines;  // "#include" may move the document's own list
-    ProcessSection(app, name, body, defaultDirectory, defaultFile);
+    ProcessSection(run, name, body, defaultDirectory, defaultFile);
   }
-  app.IncludedRanges.clear();
+  run.IncludedRanges.clear();
   preset.Document.reset();
 }
 
-void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset) {
-  app.CurrentPreset = preset;
+void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
+  PresetRun run(app, preset);
   const TCategoryInfo& category = *preset->Category;
   const TMainSettings& main = *category.MainSettings;
   const TForbiddenActions& forbidden = main.Forbidden;
@@ -94,10 +94,10 @@ void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset) {
       {preset->PreActions, TForbiddenActions::kPresetPreActions, L" >> [PreActions] (" + preset->FileName + L"):",
        own.DefaultDirectory, own.DefaultFile},
   };
-  for (const ActionList& list : preLists) RunActionList(app, forbidden, list);
+  for (const ActionList& list : preLists) RunActionList(run, forbidden, list);
 
   app.LogMessage(lmOwnSections, preset->FileName);
-  ApplyOwnSections(app, preset->FilePath, own.DefaultDirectory, own.DefaultFile);
+  ApplyOwnSections(run, preset->FilePath, own.DefaultDirectory, own.DefaultFile);
 
   const ActionList postLists[] = {
       {preset->PostActions, TForbiddenActions::kPresetPostActions, L" >> [PostActions] (" + preset->FileName + L"):",
@@ -107,8 +107,8 @@ void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset) {
       {main.PostActions, TForbiddenActions::kMainPostActions, L" >> [PostActions] (Config.ini):", mainDirectory,
        kNoFile},
   };
-  for (const ActionList& list : postLists) RunActionList(app, forbidden, list);
-  app.AddLogLine(100, FormatLogMessage(app.LogMessages[lmPresetApplied], preset->FileName));
+  for (const ActionList& list : postLists) RunActionList(run, forbidden, list);
+  app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
 }
 
 void ApplyPresetFile(AppContext& app, std::wstring path) {

@@ -4,20 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "engine/AppContext.h"
+#include "engine/PresetRun.h"
 
 namespace zv {
 
-// Applies the preset with its category's and main settings' action lists.
-void ApplyPreset(AppContext& app, const std::shared_ptr<TPresetInfo>& preset);
+// Applies the preset with its category's and main settings' action lists, in
+// a PresetRun of its own.
+void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset);
 
 // Runs every line of an action list as a command without body lines.
-void RunActions(AppContext& app, const TStringList& lines, const std::wstring& defaultDirectory,
+void RunActions(PresetRun& run, const TStringList& lines, const std::wstring& defaultDirectory,
                 const std::wstring& defaultFile);
 
 // Loads the preset file and runs its command sections in file order,
-// including sections that "#include" inserts on the way.
-void ApplyOwnSections(AppContext& app, const std::wstring& path, const std::wstring& defaultDirectory,
+// including sections that "#include" inserts on the way. The run's
+// CurrentPreset gets the document for that time.
+void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstring& defaultDirectory,
                       const std::wstring& defaultFile);
 
 // Deletes the first section named Configuration, PreActions, PostActions and

@@ -24,22 +24,23 @@ std::wstring LineOrField(const TStringList& lines, std::wstring_view name, const
 
 }  // namespace
 
-void ProcessDialogSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                          const std::wstring&, const std::wstring&) {
+void ProcessDialogSection(SectionCall& call) {
+  const std::wstring& command = call.command;
+  const TStringList& lines = call.lines;
   if (command.size() < 2) {
-    app.LogMessage(lmNoTypeOfSection);
+    call.app().LogMessage(lmNoTypeOfSection);
     return;
   }
-  const std::wstring text = CutField(rest);
-  const std::wstring caption = CutField(rest);
-  const std::wstring buttons = CutField(rest);
-  const std::wstring defaultLetter = CutField(rest);
+  const std::wstring text = CutField(call.rest);
+  const std::wstring caption = CutField(call.rest);
+  const std::wstring buttons = CutField(call.rest);
+  const std::wstring defaultLetter = CutField(call.rest);
   if (command[1] != L'm') return;
   // An icon letter in the command wins over the line.
   const std::wstring icon = command.size() > 2 ? std::wstring{L':', command[2]} : LineValue(lines, L"_Icon");
-  ShowDialogMessage(app, LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
+  ShowDialogMessage(call.app(), LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
                     LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter),
-                    app.CurrentPreset.get());
+                    call.run.CurrentPreset.get());
 }
 
 }  // namespace zv

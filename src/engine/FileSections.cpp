@@ -273,11 +273,11 @@ void RunLine(AppContext& app, const FileLine& line) {
 
 }  // namespace
 
-void ProcessFileSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                        const std::wstring& defaultDirectory, const std::wstring&) {
-  const wchar_t sectionLetter = command.size() > 1 ? command[1] : 0;
-  const SectionFolders folders = ReadSectionFolders(app, rest, defaultDirectory);
-  for (const std::wstring& text : lines) {
+void ProcessFileSection(SectionCall& call) {
+  AppContext& app = call.app();
+  const wchar_t sectionLetter = call.command.size() > 1 ? call.command[1] : 0;
+  const SectionFolders folders = ReadSectionFolders(app, call.rest, call.defaultDirectory);
+  for (const std::wstring& text : call.lines) {
     if (const auto line = ReadLine(app, text, sectionLetter, folders)) RunLine(app, *line);
   }
 }

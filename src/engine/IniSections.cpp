@@ -16,6 +16,7 @@ constexpr bool kNoAutoSave = false;
 
 // One i command, its file field resolved and its section field cut.
 struct IniCommand {
+  PresetRun& run;
   AppContext& app;
   const std::wstring& command;
   std::wstring wholeName;  // the command and all its fields: the stem of derived names
@@ -30,11 +31,11 @@ struct IniCommand {
 // Logs message 7 and gives nothing when there is no file to work on. The stem
 // always carries the file field, so a command that relied on the default file
 // ("ic") derives "ic||Section", not a name whose file field is the section.
-std::optional<IniCommand> ReadIniCommand(AppContext& app, const std::wstring& command, std::wstring rest,
-                                         const TStringList& lines, const std::wstring& defaultDirectory,
-                                         const std::wstring& defaultFile) {
-  IniCommand c{app, command, command + L"|" + rest, {}, {}, {}, lines, defaultDirectory, defaultFile};
-  if (!CutFileField(app, rest, defaultDirectory, defaultFile, c.file)) return std::nullopt;
+std::optional<IniCommand> ReadIniCommand(SectionCall& call) {
+  std::wstring& rest = call.rest;
+  IniCommand c{call.run,  call.app(), call.command,          call.command + L"|" + rest, {}, {}, {},
+               call.lines, call.defaultDirectory, call.defaultFile};
+  if (!CutFileField(c.app, rest, c.defaultDirectory, c.defaultFile, c.file)) return std::nullopt;
   c.section = CutField(rest);
   c.rest = std::move(rest);
   return c;
@@ -120,7 +121,7 @@ void DeriveCommands(const IniCommand& c, bool passEmptyLine) {
     }
     TStringList derivedLines;
     if (passEmptyLine || !remainder.empty()) derivedLines.push_back(remainder);
-    ProcessSection(c.app, c.wholeName + L"|" + section, derivedLines, c.defaultDirectory, c.defaultFile);
+    ProcessSection(c.run, c.wholeName + L"|" + section, derivedLines, c.defaultDirectory, c.defaultFile);
   }
 }
 
@@ -458,9 +459,9 @@ void RewriteSection(const IniCommand& c) {
 
 // The stretch of sections that "#include" inserted and that holds section i
 // most closely, or none for the preset's own sections.
-const AppContext::IncludedRange* InnermostRange(const AppContext& app, int32_t i) {
-  const AppContext::IncludedRange* best = nullptr;
-  for (const auto& range : app.IncludedRanges)
+const PresetRun::IncludedRange* InnermostRange(const PresetRun& run, int32_t i) {
+  const PresetRun::IncludedRange* best = nullptr;
+  for (const auto& range : run.IncludedRanges)
     if (range.first <= i && i <= range.last && (!best || range.last - range.first < best->last - best->first))
       best = &range;
   return best;
@@ -481,15 +482,15 @@ struct SectionOnDisk {
 // preset, or the file an "#include" inserted it from), found by its name and
 // how many sections of that name from the same file precede it. The document
 // in memory has lost sections, Trailers and ";" lines; the file keeps them.
-SectionOnDisk LocateCurrentSectionOnDisk(const AppContext& app) {
-  const TXIniDocument& memory = *app.PresetDocument();
-  const int32_t current = app.CurrentPresetSection;
-  const auto* origin = InnermostRange(app, current);
+SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
+  const TXIniDocument& memory = *run.PresetDocument();
+  const int32_t current = run.CurrentPresetSection;
+  const auto* origin = InnermostRange(run, current);
   const std::wstring name = memory.GetSectionName(current);
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
-    if (memory.GetSectionName(j) == name && InnermostRange(app, j) == origin) ++before;
-  SectionOnDisk disk{LoadXIni(origin ? origin->file : app.CurrentPreset->FilePath)};
+    if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
+  SectionOnDisk disk{LoadXIni(origin ? origin->file : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
@@ -499,9 +500,9 @@ SectionOnDisk LocateCurrentSectionOnDisk(const AppContext& app) {
 // content is lost when the target cannot be written. Without a preset
 // section (an action list) there is nothing to exchange with.
 void ExchangeWithPreset(const IniCommand& c) {
-  TXIniDocument* preset = c.app.PresetDocument();
-  if (!preset || !preset->SectionLines(c.app.CurrentPresetSection)) return;
-  SectionOnDisk own = LocateCurrentSectionOnDisk(c.app);
+  TXIniDocument* preset = c.run.PresetDocument();
+  if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
+  SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
   auto target = LoadXIni(c.file);
   if (!target) return;
@@ -512,7 +513,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
   if (!target->Save()) return;
-  *preset->SectionLines(c.app.CurrentPresetSection) = old;  // the driver took its Trailer off already
+  *preset->SectionLines(c.run.CurrentPresetSection) = old;  // the driver took its Trailer off already
   TStringList& ownLines = *own.doc->SectionLines(own.index);
   ownLines.resize(1);
   ownLines.insert(ownLines.end(), old.begin(), old.end());
@@ -613,27 +614,25 @@ bool LinesMatchSection(const TStringList& guards, const TStringList& target) {
                      [&](const std::wstring& guard) { return GuardHolds(guard, target); });
 }
 
-void ProcessIniSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                       const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
-  const auto c = ReadIniCommand(app, command, std::move(rest), lines, defaultDirectory, defaultFile);
+void ProcessIniSection(SectionCall& call) {
+  const auto c = ReadIniCommand(call);
   if (!c) return;
   for (const IniOperation& operation : kIniOperations) {
-    if (operation.letter == OperationLetter(command)) {
+    if (operation.letter == OperationLetter(call.command)) {
       const bool lineForm = c->section.empty() && operation.lineForm;
       (lineForm ? operation.lineForm : operation.sectionForm)(*c);
       return;
     }
   }
-  app.LogMessage(lmNotImplemented);
+  call.app().LogMessage(lmNotImplemented);
 }
 
 // A target taken from the file's own keys never carries "|": it would
 // change the fields of the derived command.
-void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, std::wstring rest,
-                                 const TStringList& lines, const std::wstring& defaultDirectory,
-                                 const std::wstring& defaultFile) {
-  const auto c = ReadIniCommand(app, command, std::move(rest), lines, defaultDirectory, defaultFile);
+void ProcessRedirectedIniSection(SectionCall& call) {
+  const auto c = ReadIniCommand(call);
   if (!c) return;
+  const std::wstring& command = call.command;
   const wchar_t letter = OperationLetter(command);
   if (letter == L'N') {
     SwapSectionNames(*c);
@@ -642,8 +641,8 @@ void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, s
   if (letter == L'\0' || std::wstring_view(kRedirectedLetters).find(letter) == std::wstring_view::npos) return;
   std::wstring target;
   if (!ChooseRedirectTarget(*c, target) || target.find(L'|') != std::wstring::npos) return;
-  ProcessSection(app, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, lines, defaultDirectory,
-                 defaultFile);
+  ProcessSection(call.run, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, call.lines,
+                 call.defaultDirectory, call.defaultFile);
 }
 
 }  // namespace zv

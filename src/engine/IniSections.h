@@ -7,11 +7,8 @@
 
 namespace zv {
 
-void ProcessIniSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                       const std::wstring& defaultDirectory, const std::wstring& defaultFile);
-void ProcessRedirectedIniSection(AppContext& app, const std::wstring& command, std::wstring rest,
-                                 const TStringList& lines, const std::wstring& defaultDirectory,
-                                 const std::wstring& defaultFile);
+void ProcessIniSection(SectionCall& call);
+void ProcessRedirectedIniSection(SectionCall& call);
 
 // True when every guard line holds in `target` (a section's body lines):
 // "name=value" needs the first line starting with name "=" (name compared

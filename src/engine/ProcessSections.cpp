@@ -121,16 +121,17 @@ constexpr Operation kOperations[] = {{L'e', RunExecutable}, {L's', HandToShell}}
 
 }  // namespace
 
-void ProcessProcessSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList&,
-                           const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+void ProcessProcessSection(SectionCall& section) {
+  AppContext& app = section.app();
+  const std::wstring& command = section.command;
   if (command.size() < 3) {
     app.LogMessage(lmNoTypeOfSection);
     return;
   }
   ProgramCall call;
-  if (!CutProgram(app, rest, defaultFile, call)) return;
+  if (!CutProgram(app, section.rest, section.defaultFile, call)) return;
   if (const Operation* operation = RowOf(kOperations, command[1]))
-    operation->run(app, command[2], std::move(call), defaultDirectory);
+    operation->run(app, command[2], std::move(call), section.defaultDirectory);
   else
     app.LogMessage(lmNotImplemented);
 }

@@ -6,8 +6,7 @@
 
 namespace zv {
 
-void ProcessProcessSection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                           const std::wstring& defaultDirectory, const std::wstring& defaultFile);
+void ProcessProcessSection(SectionCall& call);
 
 // Asks process `id` to close, waits up to the program-wide CloseProcessWait
 // (0: not at all, negative: without limit) and, when it is still running,

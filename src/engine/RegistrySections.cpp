@@ -191,40 +191,40 @@ bool NamesKey(std::wstring rest) {
 // name and becomes a section of its own. A derived section that would again
 // have no key (its name's key field is not the one appended) is refused:
 // it would derive the same section again without end.
-void RunLineForm(AppContext& app, const std::wstring& command, const std::wstring& rest, const TStringList& lines,
-                 const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+void RunLineForm(const SectionCall& call, const std::wstring& rest) {
+  const std::wstring& command = call.command;
   std::wstring name = rest.empty() ? command : command + L"|" + rest;
   if (name.back() != L'|') name += L'|';
-  for (const std::wstring& line : lines) {
+  for (const std::wstring& line : call.lines) {
     std::wstring value = line;
     const std::wstring namePart = CutToken(value, L"=");
     std::wstring key = KeyInFront(namePart);
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     const std::wstring derivedRest = name.substr(command.size() + 1) + key;
     if (key.empty() || !NamesKey(derivedRest)) {
-      app.LogMessage(lmNoSectionName);
+      call.app().LogMessage(lmNoSectionName);
       continue;
     }
-    ProcessSection(app, name + key, {LastPathComponent(namePart, PathStyle::kWindows) + L"=" + value}, defaultDirectory,
-                   defaultFile);
+    ProcessSection(call.run, name + key, {LastPathComponent(namePart, PathStyle::kWindows) + L"=" + value},
+                   call.defaultDirectory, call.defaultFile);
   }
 }
 
 }  // namespace
 
-void ProcessRegistrySection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                            const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+void ProcessRegistrySection(SectionCall& call) {
+  AppContext& app = call.app();
   if (!app.Services.registry) return;
-  const std::wstring wholeRest = rest;
+  const std::wstring wholeRest = call.rest;
   RegistrySection section{*app.Services.registry, app, {}};
-  if (!SplitKeyField(CutField(rest), section.key)) {
-    RunLineForm(app, command, wholeRest, lines, defaultDirectory, defaultFile);
+  if (!SplitKeyField(CutField(call.rest), section.key)) {
+    RunLineForm(call, wholeRest);
     return;
   }
-  const wchar_t letter = command.size() > 1 ? command[1] : L'\0';
+  const wchar_t letter = call.command.size() > 1 ? call.command[1] : L'\0';
   for (const Operation& operation : kOperations) {
     if (operation.letter == letter) {
-      operation.run(section, lines);
+      operation.run(section, call.lines);
       section.registry.Flush();
       return;
     }

@@ -5,7 +5,6 @@
 
 namespace zv {
 
-void ProcessRegistrySection(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-       const std::wstring& defaultDirectory, const std::wstring& defaultFile);
+void ProcessRegistrySection(SectionCall& call);
 
 }  // namespace zv

@@ -20,8 +20,7 @@ struct Family {
   FamilyHandler handler;
 };
 
-void ProcessDirective(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList& lines,
-                      const std::wstring& defaultDirectory, const std::wstring& defaultFile);
+void ProcessDirective(SectionCall& call);
 
 constexpr Family kFamilies[] = {
     {L'#', ProcessDirective},     {L'I', ProcessRedirectedIniSection}, {L'd', ProcessDialogSection},
@@ -41,19 +40,19 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 
 // The preset file and every file whose inserted sections enclose the
 // current one.
-bool IsInIncludeChain(const AppContext& app, const std::wstring& file) {
-  if (SameFile(file, app.CurrentPreset->FilePath)) return true;
-  const int32_t current = app.CurrentPresetSection;
-  return std::any_of(app.IncludedRanges.begin(), app.IncludedRanges.end(), [&](const auto& range) {
+bool IsInIncludeChain(const PresetRun& run, const std::wstring& file) {
+  if (SameFile(file, run.CurrentPreset->FilePath)) return true;
+  const int32_t current = run.CurrentPresetSection;
+  return std::any_of(run.IncludedRanges.begin(), run.IncludedRanges.end(), [&](const auto& range) {
     return range.first <= current && current <= range.last && SameFile(range.file, file);
   });
 }
 
 // Sections inserted after the current one push later stretches down and
 // widen the stretches that hold the current section.
-void RecordInsertion(AppContext& app, const std::wstring& file, int32_t count) {
-  const int32_t current = app.CurrentPresetSection;
-  for (auto& range : app.IncludedRanges) {
+void RecordInsertion(PresetRun& run, const std::wstring& file, int32_t count) {
+  const int32_t current = run.CurrentPresetSection;
+  for (auto& range : run.IncludedRanges) {
     if (range.first > current) {
       range.first += count;
       range.last += count;
@@ -61,38 +60,37 @@ void RecordInsertion(AppContext& app, const std::wstring& file, int32_t count) {
       range.last += count;
     }
   }
-  app.IncludedRanges.push_back({current + 1, current + count, file});
+  run.IncludedRanges.push_back({current + 1, current + count, file});
 }
 
 // #include and ix need the preset's document, which action lists do not
 // have: there the directive does nothing.
-void Include(AppContext& app, std::wstring rest) {
-  TXIniDocument* preset = app.PresetDocument();
+void Include(PresetRun& run, std::wstring rest) {
+  TXIniDocument* preset = run.PresetDocument();
   if (!preset) return;
   std::wstring file = CutField(rest);
-  ExpandEnvironment(file, app.Host.env());
-  if (!IsAbsolutePath(file)) file = FolderOfPath(app.CurrentPreset->FilePath) + file;
-  if (IsInIncludeChain(app, file)) return;
+  ExpandEnvironment(file, run.app.Host.env());
+  if (!IsAbsolutePath(file)) file = FolderOfPath(run.CurrentPreset->FilePath) + file;
+  if (IsInIncludeChain(run, file)) return;
   auto included = LoadXIni(file);
   if (!included) return;
   included->AutoSave = false;  // the included file is only read
   StripConfigurationSections(*included);
   const int32_t count = included->LastSectionIndex();
   for (int32_t k = 1; k <= count; ++k) {
-    preset->InsertSection(app.CurrentPresetSection + k, included->GetSectionName(k),
+    preset->InsertSection(run.CurrentPresetSection + k, included->GetSectionName(k),
                           std::move(*included->SectionLines(k)));
   }
-  if (count > 0) RecordInsertion(app, file, count);
+  if (count > 0) RecordInsertion(run, file, count);
 }
 
-void ProcessDirective(AppContext& app, const std::wstring& command, std::wstring rest, const TStringList&,
-                      const std::wstring&, const std::wstring&) {
-  if (command == L"#wait")
-    Wait(app, std::move(rest));
-  else if (command == L"#include")
-    Include(app, std::move(rest));
-  else if (command != L"#stop")
-    app.LogMessage(lmNotImplemented);
+void ProcessDirective(SectionCall& call) {
+  if (call.command == L"#wait")
+    Wait(call.app(), std::move(call.rest));
+  else if (call.command == L"#include")
+    Include(call.run, std::move(call.rest));
+  else if (call.command != L"#stop")
+    call.app().LogMessage(lmNotImplemented);
 }
 
 }  // namespace
@@ -115,10 +113,11 @@ bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defau
   return true;
 }
 
-void ProcessSection(AppContext& app, const std::wstring& name, const TStringList& lines,
+void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
                     const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
   if (name.empty() || name[0] == L';') return;
-  app.AddLogLine(app.SectionProgressStep, L"[" + name + L"]");
+  AppContext& app = run.app;
+  app.AddLogLine(run.SectionProgressStep, L"[" + name + L"]");
   std::wstring rest = name;
   const std::wstring command = CutField(rest);
   if (command.empty()) {
@@ -131,7 +130,8 @@ void ProcessSection(AppContext& app, const std::wstring& name, const TStringList
   }
   for (const Family& family : kFamilies) {
     if (family.letter == command[0]) {
-      family.handler(app, command, std::move(rest), lines, defaultDirectory, defaultFile);
+      SectionCall call{run, command, std::move(rest), lines, defaultDirectory, defaultFile};
+      family.handler(call);
       return;
     }
   }

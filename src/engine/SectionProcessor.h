@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/AppContext.h"
+#include "engine/PresetRun.h"
 
 namespace zv {
 
@@ -12,14 +12,24 @@ namespace zv {
 // action list); `lines` its body lines; relative paths resolve against
 // `defaultDirectory` (ends with a separator); `defaultFile` stands in for an
 // empty file field. Problems become log lines; nothing is thrown.
-void ProcessSection(AppContext& app, const std::wstring& name, const TStringList& lines,
+void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
                     const std::wstring& defaultDirectory, const std::wstring& defaultFile);
 
-// A command family: receives the section command, the rest of the name after
-// it (the argument fields), the lines and the two defaults.
-using FamilyHandler = void (*)(AppContext& app, const std::wstring& command, std::wstring rest,
-                               const TStringList& lines, const std::wstring& defaultDirectory,
-                               const std::wstring& defaultFile);
+// What a command family receives: the run, the section command, the rest of
+// the name after it (the argument fields, cut by the family as it reads
+// them), the lines and the two defaults.
+struct SectionCall {
+  PresetRun& run;
+  const std::wstring& command;
+  std::wstring rest;
+  const TStringList& lines;
+  const std::wstring& defaultDirectory;
+  const std::wstring& defaultFile;
+
+  AppContext& app() const { return run.app; }
+};
+
+using FamilyHandler = void (*)(SectionCall& call);
 
 // Cuts the next "|"-separated argument field off `rest`.
 std::wstring CutField(std::wstring& rest);

@@ -83,10 +83,15 @@ TEST_F(ApplicationDriverTest, ProgressStepsShareEightyEightAmongSections) {
   for (const auto& c : cases) {
     std::wstring text = L"[Configuration]\r\nName=x\r\n";
     for (int i = 0; i < c.sections; ++i) text += L"[#stop|" + std::to_wstring(i) + L"]\r\n";
+    app_.Progress.ClearLog();
     app_.Progress.ShowProgressWindow();
     ApplyPreset(app_, MakePreset(L"steps.zv", text));
-    EXPECT_EQ(app_.SectionProgressStep, c.step) << c.sections;
     ASSERT_GE(log_.positions.size(), 2u);
+    // The first section header moves the bar by the step (lines 0 and 1 are
+    // the two messages before the own sections).
+    if (c.sections > 0) {
+      EXPECT_EQ(log_.positions[2] - log_.positions[1], c.step) << c.sections;
+    }
     EXPECT_EQ(log_.positions[log_.positions.size() - 2], c.beforeLast) << c.sections;
     EXPECT_EQ(app_.Progress.Position(), 100);
     log_.positions.clear();
@@ -177,6 +182,19 @@ TEST_F(ApplicationDriverTest, CommentLinesAndTrailersNeverReachTheOperation) {
   EXPECT_EQ(dir_.ReadBytes(L"t.ini"), "[S]\r\na=1\r\nb=2\r\n\r\n");
   // Only the memory copy lost its comment lines: the preset file is untouched.
   EXPECT_EQ(dir_.ReadBytes(L"p.zv"), "[ir|t.ini|S] trailer\r\na=1\r\n;skip=1\r\n  ;also=1\r\nb=2\r\n");
+}
+
+TEST_F(ApplicationDriverTest, ALanguageChosenAfterStartTranslatesTheLogAndTheTitle) {
+  TLanguage language = EnglishLanguage();
+  language.LogMessages[lmApplyingPreset] = L"Wende %s an";
+  language.LogMessages[lmNotImplemented] = L"Fehlt";
+  language.LogMessages[lmCompleted] = L"Fertig";
+  app_.Language = language;
+  app_.Progress.ShowProgressWindow();
+  ApplyPreset(app_, MakePreset(L"p.zv", L"[xOne]\r\n"));
+  EXPECT_EQ(log_.lines[0], L"Wende p.zv an");
+  EXPECT_EQ(log_.lines[3], L"Fehlt");
+  EXPECT_EQ(app_.Progress.Title(), L"Fertig 100%");
 }
 
 }  // namespace

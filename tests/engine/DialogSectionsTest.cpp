@@ -38,7 +38,7 @@ class DialogSectionsTest : public test::AppFixture {
     auto category = MakeCategory();
     category->MainSettings = std::make_shared<TMainSettings>();
     category->MainSettings->Configuration.PreferSystemDialogs = true;
-    app_.CurrentPreset = MakePreset(L"Cat\\dialogs.zv", L"", category);
+    run_.CurrentPreset = MakePreset(L"Cat\\dialogs.zv", L"", category);
     app_.Services.dialogs = &dialogs;
   }
 
@@ -47,7 +47,7 @@ class DialogSectionsTest : public test::AppFixture {
                        std::vector<std::wstring>* messages = nullptr) {
     log_.lines.clear();
     dialogs.boxes.clear();
-    ProcessSection(app_, name, lines, dir_.path(), L"");
+    ProcessSection(run_, name, lines, dir_.path(), L"");
     EXPECT_EQ(log_.lines.at(0), L"[" + name + L"]");
     if (messages) messages->assign(log_.lines.begin() + 1, log_.lines.end());
     return dialogs.boxes;
@@ -102,16 +102,16 @@ TEST_F(DialogSectionsTest, OtherCommandsOfTheFamily) {
 }
 
 TEST_F(DialogSectionsTest, WithoutPreferSystemDialogsNothingIsShownOrLogged) {
-  app_.CurrentPreset->Category->MainSettings->Configuration.PreferSystemDialogs = false;
+  run_.CurrentPreset->Category->MainSettings->Configuration.PreferSystemDialogs = false;
   Lines messages;
   EXPECT_EQ(Run(L"dm|A|B", {}, &messages), Boxes());
   EXPECT_EQ(messages, Lines());
   // The program-wide settings do not count, only the category's.
   app_.MainSettings->Configuration.PreferSystemDialogs = true;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
-  app_.CurrentPreset->Category->MainSettings = nullptr;
+  run_.CurrentPreset->Category->MainSettings = nullptr;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
-  app_.CurrentPreset = nullptr;
+  run_.CurrentPreset = nullptr;
   EXPECT_EQ(Run(L"dmI|A|B"), Boxes());
 }
 

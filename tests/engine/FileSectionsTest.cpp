@@ -38,7 +38,8 @@ class FileSections : public ::testing::Test {
     sink.lines.clear();
     std::wstring rest = name;
     const std::wstring command = CutToken(rest, L"|");
-    ProcessFileSection(app, command, rest, lines, dir.path(), L"");
+    SectionCall call{run, command, rest, lines, dir.path(), L""};
+    ProcessFileSection(call);
     return sink.lines;
   }
 
@@ -60,6 +61,7 @@ class FileSections : public ::testing::Test {
   test::TempDir dir;
   MapEnvironment env;
   AppContext app{HostContext{dir.path(), dir.path(), &env}};
+  PresetRun run{app};
   RecordingSink sink;
 };
 

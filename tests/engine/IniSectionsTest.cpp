@@ -46,7 +46,7 @@ class IniSectionsTest : public ::testing::Test {
   IniSectionsTest() { app.Progress.AddSink(&log); }
 
   void Run(const std::wstring& name, const TStringList& lines = {}, const std::wstring& defaultFile = L"") {
-    ProcessSection(app, name, lines, dir.path(), defaultFile);
+    ProcessSection(run, name, lines, dir.path(), defaultFile);
   }
 
   // The file's text with CR removed: files made by the program use CR LF on
@@ -93,6 +93,7 @@ class IniSectionsTest : public ::testing::Test {
   TempDir dir;
   MapEnvironment env;
   AppContext app{HostContext{dir.path(), dir.path(), &env}};
+  PresetRun run{app};
   RecordingSink log;
 };
 
@@ -441,10 +442,10 @@ class IniExchangeTest : public IniSectionsTest {
  protected:
   // Applies the preset's own sections the way the driver does.
   void Apply(const std::wstring& preset) {
-    app.CurrentPreset = std::make_shared<TPresetInfo>();
-    app.CurrentPreset->FilePath = dir.Path(preset);
-    app.CurrentPreset->FileName = preset;
-    ApplyOwnSections(app, dir.Path(preset), dir.path(), L"");
+    run.CurrentPreset = std::make_shared<TPresetInfo>();
+    run.CurrentPreset->FilePath = dir.Path(preset);
+    run.CurrentPreset->FileName = preset;
+    ApplyOwnSections(run, dir.Path(preset), dir.path(), L"");
   }
 };
 
@@ -469,15 +470,15 @@ TEST_F(IniExchangeTest, ExchangesAndSwapsBack) {
 TEST_F(IniExchangeTest, UpdatesThePresetDocument) {
   dir.WriteText(L"a.ini", kTarget);
   dir.WriteText(L"p.zv", L"[ix|a.ini|s]\nx=1\n");
-  app.CurrentPreset = std::make_shared<TPresetInfo>();
-  app.CurrentPreset->FilePath = dir.Path(L"p.zv");
-  app.CurrentPreset->Document = LoadXIni(dir.Path(L"p.zv"));
-  app.CurrentPreset->Document->AutoSave = false;
-  app.CurrentPresetSection = 1;
+  run.CurrentPreset = std::make_shared<TPresetInfo>();
+  run.CurrentPreset->FilePath = dir.Path(L"p.zv");
+  run.CurrentPreset->Document = LoadXIni(dir.Path(L"p.zv"));
+  run.CurrentPreset->Document->AutoSave = false;
+  run.CurrentPresetSection = 1;
   Run(L"ix|a.ini|s", {L"x=1"});
   // Sections are matched exactly: a new [s] is added, and held nothing.
   EXPECT_EQ(Read(L"a.ini"), kTarget + L"[s]\nx=1\n\n");
-  EXPECT_EQ(*app.CurrentPreset->Document->SectionLines(1), TStringList{});
+  EXPECT_EQ(*run.CurrentPreset->Document->SectionLines(1), TStringList{});
   EXPECT_EQ(Read(L"p.zv"), L"[ix|a.ini|s]\n\n");
 }
 
@@ -521,7 +522,7 @@ TEST_F(IniExchangeTest, WritesBackWhereTheSectionCameFrom) {
 TEST_F(IniExchangeTest, WithoutAPresetSectionNothingHappens) {
   dir.WriteText(L"a.ini", kTarget);
   const std::string before = dir.ReadBytes(L"a.ini");
-  RunActions(app, {L"ix|a.ini|S"}, dir.path(), L"");
+  RunActions(run, {L"ix|a.ini|S"}, dir.path(), L"");
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), before);
   EXPECT_EQ(log.lines, std::vector<std::wstring>{L"[ix|a.ini|S]"});
 }

@@ -93,7 +93,7 @@ class ProcessSectionsTest : public test::AppFixture {
   // The log lines after the section's header, and every service call.
   std::vector<std::wstring> Run(const std::wstring& name, const std::wstring& defaultFile = L"") {
     log_.lines.clear();
-    ProcessSection(app_, name, {}, kPresets, defaultFile);
+    ProcessSection(run_, name, {}, kPresets, defaultFile);
     EXPECT_EQ(log_.lines.at(0), L"[" + name + L"]");
     std::vector<std::wstring> seen(log_.lines.begin() + 1, log_.lines.end());
     for (const auto* calls : {&processes.calls, &shell.calls}) seen.insert(seen.end(), calls->begin(), calls->end());
@@ -223,10 +223,10 @@ TEST_F(ProcessSectionsTest, OnlyTheProgramWideSettingsApply) {
   auto category = std::make_shared<TCategoryInfo>();
   category->Configuration.CloseProcessWait = 5;
   category->Configuration.TerminateAfterWait = true;
-  app_.CurrentPreset = std::make_shared<TPresetInfo>();
-  app_.CurrentPreset->Category = category;
-  app_.CurrentPreset->Configuration.CloseProcessWait = 5;
-  app_.CurrentPreset->Configuration.TerminateAfterWait = true;
+  run_.CurrentPreset = std::make_shared<TPresetInfo>();
+  run_.CurrentPreset->Category = category;
+  run_.CurrentPreset->Configuration.CloseProcessWait = 5;
+  run_.CurrentPreset->Configuration.TerminateAfterWait = true;
   processes.running[kTool] = {7, std::nullopt};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({kNotCompleted, L"find " + kTool, L"close 7 3000"}));
 }

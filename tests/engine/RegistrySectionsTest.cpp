@@ -222,7 +222,8 @@ class RegistrySectionsTest : public testing::TestWithParam<RegistryKind> {
     TStringList lines;
     for (const auto& line : c.lines) lines.push_back(registry.Expand(line));
     const std::wstring name = registry.Expand(c.section);
-    ProcessSection(app, name, lines, L"", L"");
+    PresetRun run(app);
+    ProcessSection(run, name, lines, L"", L"");
 
     EXPECT_EQ(registry.Dump(), c.after);
     std::vector<std::wstring> expectedLog;
@@ -259,8 +260,9 @@ TEST(RegistrySections, WithoutARegistryNothingHappens) {
   test::TempDir dir;
   AppContext app(HostContext{dir.path(), dir.path()});
   test::LogRecorder log(app.Progress);
-  ProcessSection(app, L"rn|HKCU\\Software\\X", {L"=New"}, L"", L"");
-  ProcessSection(app, L"rm", {L"\"A\"=\"1\""}, L"", L"");
+  PresetRun run(app);
+  ProcessSection(run, L"rn|HKCU\\Software\\X", {L"=New"}, L"", L"");
+  ProcessSection(run, L"rm", {L"\"A\"=\"1\""}, L"", L"");
   EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[rn|HKCU\\Software\\X]", L"[rm]"}));
 }
 

@@ -17,7 +17,7 @@ class SectionProcessorTest : public test::AppFixture {
  protected:
   Lines Run(const std::wstring& name) {
     log_.lines.clear();
-    ProcessSection(app_, name, {}, dir_.path(), L"");
+    ProcessSection(run_, name, {}, dir_.path(), L"");
     return log_.lines;
   }
 };
@@ -59,7 +59,7 @@ TEST_F(SectionProcessorTest, WaitParsesLeadingInteger) {
 
 TEST_F(SectionProcessorTest, HeaderStepIsTheSectionProgressStep) {
   app_.Progress.ShowProgressWindow();
-  app_.SectionProgressStep = 22;
+  run_.SectionProgressStep = 22;
   Run(L"#stop");
   Run(L"#stop");
   EXPECT_EQ(app_.Progress.Position(), 44);

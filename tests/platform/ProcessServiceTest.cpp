@@ -74,7 +74,7 @@ class ProcessServiceTest : public test::AppFixture {
   // The log lines after the section's header.
   std::vector<std::wstring> Run(const std::wstring& name) {
     log_.lines.clear();
-    ProcessSection(app_, name, {}, dir_.path(), L"");
+    ProcessSection(run_, name, {}, dir_.path(), L"");
     return std::vector<std::wstring>(log_.lines.begin() + 1, log_.lines.end());
   }
 

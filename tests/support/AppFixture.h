@@ -1,13 +1,14 @@
 #pragma once
 // An application pointed at a fresh temporary program folder, with a
-// recorded log and a clock that does not really wait.
+// recorded log, a clock that does not really wait and a run without a preset
+// for single commands.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/AppContext.h"
+#include "engine/PresetRun.h"
 #include "foundation/PathUtils.h"
 #include "support/FakeClock.h"
 #include "support/LogRecorder.h"
@@ -48,6 +49,7 @@ class AppFixture : public ::testing::Test {
   MapEnvironment env_;
   HostContext host_;
   AppContext app_;
+  PresetRun run_{app_};
   LogRecorder log_;
   FakeClock clock_;
 };

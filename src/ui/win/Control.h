@@ -70,7 +70,9 @@ class Control {
   // Width or height along the docking side, in device pixels.
   int DockSize() const { return dockSize_; }
   void SetDockSize(int pixels);
-  // Inner space kept free around the children, in device pixels.
+  // Space kept free around this control, device pixels.
+  const Margins& DockMargins() const { return margins_; }
+  // Inner space kept free around the children, given at 96 DPI.
   void SetPadding(const Margins& pixels96);
 
   // Places the visible children by their docking; runs on every WM_SIZE.
@@ -107,6 +109,8 @@ class Control {
 
   // The part of the client area the children are docked in.
   virtual RECT ChildArea() const;
+  const std::vector<Control*>& Children() const { return children_; }
+  const Margins& Padding() const { return padding_; }
 
  private:
   friend class Router;

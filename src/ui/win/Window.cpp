@@ -67,7 +67,8 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_SHOWWINDOW:
-      if (wparam && onShown) onShown();
+      // lparam 0: shown by ShowWindow, not restored along with an owner.
+      if (wparam && lparam == 0 && onShown) onShown();
       break;
     case WM_PAINT:
       if (!painted_) {
