@@ -19,12 +19,13 @@ void Label::SetCaption(const std::wstring& text) {
 void Label::FitWidthToText() {
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT));
-  const std::wstring text = Text();
+  // A trailing blank keeps the next control's text off this one.
+  const std::wstring text = Text() + L" ";
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
-  SetDockSize(size.cx + ScaleForDpi(2));
+  SetDockSize(size.cx);
 }
 
 }  // namespace zv::ui
