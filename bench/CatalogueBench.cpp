@@ -55,7 +55,7 @@ void LoadCatalogue(benchmark::State& state) {
   const auto settings = LoadMainSettings(host);
   TimeEach(state, [&] {
     size_t presets = 0;
-    for (const std::wstring& category : ListCategoryFolders(*settings))
+    for (const std::wstring& category : ListCategoryFolders(SystemFileSystem(), *settings))
       presets += ListPresetFiles(host, LoadCategory(host, category, settings)).size();
     benchmark::DoNotOptimize(presets);
   });

@@ -17,8 +17,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "platform/FileOperations.h"
-#include "platform/FileSystem.h"
+#include "engine/FolderTrees.h"
+#include "platform/HostFiles.h"
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 
 extern char** environ;
@@ -122,7 +123,7 @@ uint64_t RunCp(const fs::path& from, const fs::path& to) {
 
 uint64_t RunZarvo(const fs::path& from, const fs::path& to) {
   const uint64_t before = BytesRead("self");
-  zv::CopyFolderTree(Wide(from) + L"/", Wide(to) + L"/", false, false);
+  zv::CopyFolderTree(SystemFileSystem(), Wide(from) + L"/", Wide(to) + L"/", false, false);
   return BytesRead("self") - before;
 }
 

@@ -84,7 +84,7 @@ void LoadFloor(benchmark::State& state) {
 // --- zarvo ---
 
 std::unique_ptr<TXIniDocument> LoadZarvo() {
-  auto doc = LoadXIni(Wide(IniFiles().source));
+  auto doc = LoadXIni(SystemFileSystem(), Wide(IniFiles().source));
   doc->AutoSave = false;
   doc->FileName = Wide(IniFiles().target);
   return doc;

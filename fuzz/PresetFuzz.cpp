@@ -16,7 +16,7 @@
 #include "engine/ApplicationDriver.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/ProcessService.h"
 #include "platform/RegFileStore.h"
 #include "platform/ShellService.h"

@@ -67,7 +67,8 @@ void ReadCategoryConfiguration(TXIniDocument& doc, const Environment& env, TCate
 
 // The Preview key; without it, <name>.png in the previews folder when that
 // file exists; else the category's template.
-std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const Environment& env) {
+std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const HostContext& host) {
+  const Environment& env = host.env();
   const TMainConfiguration& main = preset.Category->MainSettings->Configuration;
   const TCategoryConfiguration& category = preset.Category->Configuration;
   if (!value.empty()) return ResolveFile(value, main.PresetsDirectory, category.PreviewsDirectory, L"", env);
@@ -75,11 +76,12 @@ std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const 
                                              category.PreviewsDirectory, L"", NoVariables());
   // With no base folder the candidate is relative, and would be looked up in
   // whatever the working folder happens to be.
-  if (IsAbsolutePath(candidate) && FileExists(candidate)) return candidate;
+  if (IsAbsolutePath(candidate) && host.files().FileExists(candidate)) return candidate;
   return category.PreviewTemplate;
 }
 
-void ReadPresetConfiguration(TXIniDocument& doc, const Environment& env, TPresetInfo& preset) {
+void ReadPresetConfiguration(TXIniDocument& doc, const HostContext& host, TPresetInfo& preset) {
+  const Environment& env = host.env();
   TMainConfiguration& main = preset.Category->MainSettings->Configuration;
   const TCategoryConfiguration& category = preset.Category->Configuration;
   TPresetConfiguration& p = preset.Configuration;
@@ -93,7 +95,7 @@ void ReadPresetConfiguration(TXIniDocument& doc, const Environment& env, TPreset
   p.DefaultFile = file.empty() ? category.DefaultFile
                                : ResolveFile(file, main.DefaultDirectory, category.DefaultDirectory,
                                              p.DefaultDirectory, env);
-  p.Preview = ChoosePreview(doc.ExchangeString(L"Preview", L""), preset, env);
+  p.Preview = ChoosePreview(doc.ExchangeString(L"Preview", L""), preset, host);
   p.CloseProcessWait = doc.ExchangeInteger(L"CloseProcessWait", category.CloseProcessWait);
   p.TerminateAfterWait = doc.ExchangeBoolean(L"TerminateAfterWait", category.TerminateAfterWait);
 }
@@ -122,7 +124,7 @@ std::shared_ptr<TCategoryInfo> LoadCategory(const HostContext& host, const std::
   category->FolderPath = folderPath.empty() ? folderPath : IncludeTrailingSeparator(folderPath);
   category->FolderName = FolderNameOf(category->FolderPath);
   category->MainSettings = mainSettings ? std::move(mainSettings) : NewEmptyMainSettings(host);
-  auto doc = OpenConfigForReading(category->FolderPath + kConfigFileName);
+  auto doc = OpenConfigForReading(host.files(), category->FolderPath + kConfigFileName);
   ReadCategoryConfiguration(*doc, host.env(), *category);
   ReadActionLists(*doc, *category);
   return category;
@@ -149,26 +151,26 @@ std::shared_ptr<TPresetInfo> LoadPreset(const HostContext& host, const std::wstr
   preset->FilePath = filePath;
   preset->FileName = LastPathComponent(filePath);
   preset->Category = category ? std::move(category) : NewEmptyCategory(host);
-  auto doc = OpenConfigForReading(filePath);
-  ReadPresetConfiguration(*doc, host.env(), *preset);
+  auto doc = OpenConfigForReading(host.files(), filePath);
+  ReadPresetConfiguration(*doc, host, *preset);
   ReadActionLists(*doc, *preset);
   return preset;
 }
 
-std::vector<std::wstring> ListCategoryFolders(const TMainSettings& settings) {
+std::vector<std::wstring> ListCategoryFolders(FileSystem& fileSystem, const TMainSettings& settings) {
   std::vector<std::wstring> folders;
   const std::wstring& root = settings.Configuration.PresetsDirectory;
   if (root.empty()) return folders;
-  for (const FolderEntry& entry : ListFolder(root))
+  for (const FolderEntry& entry : ListFolder(fileSystem, root))
     if (entry.isFolder) folders.push_back(root + entry.name + kSep);
   return folders;
 }
 
-std::vector<std::wstring> ListFreePresetFiles(const TMainSettings& settings) {
+std::vector<std::wstring> ListFreePresetFiles(FileSystem& fileSystem, const TMainSettings& settings) {
   std::vector<std::wstring> files;
   const std::wstring& root = settings.Configuration.FreePresetsDirectory;
   if (!settings.Configuration.ShowFreePresets || root.empty()) return files;
-  for (const FolderEntry& entry : ListFolder(root))
+  for (const FolderEntry& entry : ListFolder(fileSystem, root))
     if (IsPresetFileName(entry)) files.push_back(root + entry.name);
   return files;
 }
@@ -177,18 +179,18 @@ std::vector<std::shared_ptr<TPresetInfo>> ListPresetFiles(const HostContext& hos
                                                           const std::shared_ptr<TCategoryInfo>& category) {
   std::vector<std::shared_ptr<TPresetInfo>> presets;
   if (!category || category->FolderPath.empty()) return presets;
-  for (const FolderEntry& entry : ListFolder(category->FolderPath))
+  for (const FolderEntry& entry : ListFolder(host.files(), category->FolderPath))
     if (IsPresetFileName(entry) && entry.name[0] != L'.')
       presets.push_back(LoadPreset(host, category->FolderPath + entry.name, category));
   return presets;
 }
 
-void RememberLastPreset(TMainSettings& mainSettings, const TPresetInfo& preset) {
+void RememberLastPreset(FileSystem& files, TMainSettings& mainSettings, const TPresetInfo& preset) {
   const TCategoryInfo& category = *preset.Category;
   mainSettings.Configuration.LastCategory = category.FolderName;
   // Free presets and presets applied by file have no category file.
   if (category.FolderName.empty()) return;
-  auto doc = LoadXIni(category.FolderPath + kConfigFileName);
+  auto doc = LoadXIni(files, category.FolderPath + kConfigFileName);
   if (!doc || !doc->FileExisted) return;
   doc->WriteSectionValue(kConfigurationSection, L"LastPreset", preset.FileName);
 }

@@ -39,10 +39,10 @@ std::wstring ReadLocalized(TXIniDocument& doc, const std::wstring& key, const st
 
 // Full paths of the category folders (each ending with a separator), in
 // listing order; empty when PresetsDirectory is missing.
-std::vector<std::wstring> ListCategoryFolders(const TMainSettings& settings);
+std::vector<std::wstring> ListCategoryFolders(FileSystem& fileSystem, const TMainSettings& settings);
 // Full paths of the *.zv files (not folders) in FreePresetsDirectory, in
 // listing order; empty when ShowFreePresets is off or the folder is missing.
-std::vector<std::wstring> ListFreePresetFiles(const TMainSettings& settings);
+std::vector<std::wstring> ListFreePresetFiles(FileSystem& fileSystem, const TMainSettings& settings);
 // The presets of a category: every *.zv file of its folder whose name does
 // not begin with '.', loaded with LoadPreset, in listing order.
 std::vector<std::shared_ptr<TPresetInfo>> ListPresetFiles(const HostContext& host,
@@ -51,6 +51,6 @@ std::vector<std::shared_ptr<TPresetInfo>> ListPresetFiles(const HostContext& hos
 // Records the preset as the last one used: LastCategory of `mainSettings`
 // becomes the category's FolderName, and LastPreset is written into the
 // category's Config.ini, but only when that file already exists.
-void RememberLastPreset(TMainSettings& mainSettings, const TPresetInfo& preset);
+void RememberLastPreset(FileSystem& files, TMainSettings& mainSettings, const TPresetInfo& preset);
 
 }  // namespace zv

@@ -2,8 +2,8 @@
 
 namespace zv {
 
-std::unique_ptr<TXIniDocument> OpenConfigForReading(const std::wstring& path, bool* unreadable) {
-  std::unique_ptr<TXIniDocument> doc = LoadXIni(path);
+std::unique_ptr<TXIniDocument> OpenConfigForReading(FileSystem& files, const std::wstring& path, bool* unreadable) {
+  std::unique_ptr<TXIniDocument> doc = LoadXIni(files, path);
   if (unreadable) *unreadable = !doc;
   if (!doc) doc = std::make_unique<TXIniDocument>();
   doc->AutoSave = false;

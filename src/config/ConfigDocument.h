@@ -12,7 +12,8 @@ namespace zv {
 // The document of `path` in ReadMode, never saved by its release. A missing
 // file gives an empty document; so does a file that exists but cannot be
 // read, which sets *unreadable when given.
-std::unique_ptr<TXIniDocument> OpenConfigForReading(const std::wstring& path, bool* unreadable = nullptr);
+std::unique_ptr<TXIniDocument> OpenConfigForReading(FileSystem& files, const std::wstring& path,
+                                                    bool* unreadable = nullptr);
 
 // Copies of the body lines of `section` (comments included); empty when the
 // section is missing.

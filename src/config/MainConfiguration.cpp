@@ -86,7 +86,8 @@ TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& 
 
 std::shared_ptr<TMainSettings> LoadMainSettings(const HostContext& host) {
   auto settings = std::make_shared<TMainSettings>();
-  auto doc = OpenConfigForReading(host.programFolder + kConfigFileName, &settings->ConfigurationUnreadable);
+  auto doc =
+      OpenConfigForReading(host.files(), host.programFolder + kConfigFileName, &settings->ConfigurationUnreadable);
   settings->Configuration = ReadMainConfiguration(*doc, host);
   settings->PreActions = ReadActionList(*doc, L"PreActions");
   settings->PostActions = ReadActionList(*doc, L"PostActions");
@@ -116,7 +117,7 @@ bool IsRussianSpeaking(TMainConfiguration& config) {
 void SaveMainConfiguration(const HostContext& host, const TMainSettings& settings, const TProgramState& state,
                            const TWindowPlacement& placement) {
   if (settings.ConfigurationUnreadable) return;
-  auto doc = OpenXIni(host.programFolder + kConfigFileName, /*caseSensitive=*/true, /*autoSave=*/false);
+  auto doc = OpenXIni(host.files(), host.programFolder + kConfigFileName, /*caseSensitive=*/true, /*autoSave=*/false);
   if (!doc) return;
   doc->Mode = WriteMode;
   doc->SelectSection(kConfigurationSection);

@@ -49,7 +49,7 @@ void StripConfigurationSections(TXIniDocument& doc) {
 void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstring& defaultDirectory,
                       const std::wstring& defaultFile) {
   TPresetInfo& preset = *run.CurrentPreset;
-  preset.Document = LoadXIni(path);
+  preset.Document = LoadXIni(run.app.Host.files(), path);
   if (!preset.Document) {
     run.app.LogMessage(lmErrorReadingPreset, preset.FileName);
     return;
@@ -114,7 +114,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
 void ApplyPresetFile(AppContext& app, std::wstring path) {
   ExpandEnvironment(path, app.Host.env());
   if (!IsAbsolutePath(path)) path = app.Host.currentFolder + path;
-  if (!FileExists(path)) return;
+  if (!app.Host.files().FileExists(path)) return;
   ApplyPreset(app, LoadPreset(app.Host, path, NewEmptyCategory(app.Host)));
 }
 

@@ -2,10 +2,9 @@
 
 #include <optional>
 
+#include "engine/FolderTrees.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
-#include "platform/FileOperations.h"
-#include "platform/FileSystem.h"
 
 namespace zv {
 namespace {
@@ -115,13 +114,15 @@ void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule&
   }
   const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(line.source) : line.target;
   // Deleting the source would delete the copy with it.
-  if (rule.moves && IsSameOrInside(target, line.source)) {
+  FileSystem& files = app.Host.files();
+  if (rule.moves && IsSameOrInside(files, target, line.source)) {
     app.LogMessage(lmWrongArguments, line.text);
     return;
   }
-  const bool copied = rule.update ? UpdateFolderTree(line.source, target, rule.stopOnFailure, rule.replaceOrAdd)
-                                  : CopyFolderTree(line.source, target, rule.stopOnFailure, rule.replaceOrAdd);
-  if (copied && rule.moves) DeleteFolderTree(line.source, true, true, true);
+  const bool copied = rule.update
+                          ? UpdateFolderTree(files, line.source, target, rule.stopOnFailure, rule.replaceOrAdd)
+                          : CopyFolderTree(files, line.source, target, rule.stopOnFailure, rule.replaceOrAdd);
+  if (copied && rule.moves) DeleteFolderTree(files, line.source, true, true, true);
   if (!copied && rule.reportFailure) app.LogMessage(lmFolderExisted, target);
 }
 
@@ -146,12 +147,12 @@ constexpr FileCopyRule kFileCopyRules[] = {
     {L'u', CopyWhen::kTargetMissingOrOlder, false, false, false},
 };
 
-bool ShouldCopy(CopyWhen when, const std::wstring& file, const std::wstring& target) {
+bool ShouldCopy(FileSystem& files, CopyWhen when, const std::wstring& file, const std::wstring& target) {
   switch (when) {
     case CopyWhen::kTargetOlder:
-      return FileExists(target) && IsSourceNewer(file, target);
+      return files.FileExists(target) && IsSourceNewer(files, file, target);
     case CopyWhen::kTargetMissingOrOlder:
-      return !FileExists(target) || IsSourceNewer(file, target);
+      return !files.FileExists(target) || IsSourceNewer(files, file, target);
     case CopyWhen::kAlways:
       break;
   }
@@ -161,11 +162,12 @@ bool ShouldCopy(CopyWhen when, const std::wstring& file, const std::wstring& tar
 // True when the file was dealt with: copied (and moved), or left alone by an
 // update because there was nothing to do.
 bool CopyFileOfLine(AppContext& app, const FileCopyRule& rule, const std::wstring& file, const std::wstring& target) {
-  if (!ShouldCopy(rule.when, file, target)) return true;
+  FileSystem& files = app.Host.files();
+  if (!ShouldCopy(files, rule.when, file, target)) return true;
   // A wildcard cannot name a file; Linux would take it literally.
-  bool ok = !HasWildcard(target) && CopyFileMakingPath(file, target, rule.failIfExists);
-  if (!ok && rule.reportExisted && FileExists(target)) app.LogMessage(lmFileExisted, target);
-  if (ok && rule.moves) ok = DeleteSingleFile(file);
+  bool ok = !HasWildcard(target) && CopyFileMakingPath(files, file, target, rule.failIfExists);
+  if (!ok && rule.reportExisted && files.FileExists(target)) app.LogMessage(lmFileExisted, target);
+  if (ok && rule.moves) ok = files.DeleteSingleFile(file);
   return ok;
 }
 
@@ -177,8 +179,9 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
   }
   // The whole list is taken before the first copy, so files a copy adds to
   // the folder are not copied again.
-  const std::vector<std::wstring> files = isMask ? MatchingFiles(line.source) : std::vector{line.source};
-  for (const std::wstring& file : files) {
+  const std::vector<std::wstring> sources =
+      isMask ? MatchingFiles(app.Host.files(), line.source) : std::vector{line.source};
+  for (const std::wstring& file : sources) {
     const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
     if (!CopyFileOfLine(app, rule, file, target)) app.LogMessage(lmActionFailed, file);
   }
@@ -208,12 +211,13 @@ void AppendLine(AppContext& app, const FileLine& line) {
     return;
   }
   const bool create = line.letter == L'A';
+  FileSystem& files = app.Host.files();
   if (!sourceIsFolder) {
     // Wildcards are not expanded here; such a path names no file.
     if (!HasWildcard(line.source) && !HasWildcard(line.target))
-      AppendFileContents(line.source, line.target, create);
-  } else if (create || FolderExists(line.target)) {
-    CopyFolderTree(line.source, line.target, false, false);
+      files.AppendFileContents(line.source, line.target, create);
+  } else if (create || files.FolderExists(line.target)) {
+    CopyFolderTree(files, line.source, line.target, false, false);
   }
 }
 
@@ -230,23 +234,24 @@ void DeleteLine(AppContext& app, const FileLine& line) {
     if (WildcardKind(path) == 255)
       app.LogMessage(lmWrongArguments, path);
     else if (IsFolderPath(path))
-      DeleteFolderTree(path, true, false, true);
+      DeleteFolderTree(app.Host.files(), path, true, false, true);
     else
-      DeleteMatchingFiles(path);
+      DeleteMatchingFiles(app.Host.files(), path);
   });
 }
 
 void CreateLine(AppContext& app, const FileLine& line) {
   const bool empties = line.letter == L'E';
-  ForEachGivenPath(line, [&app, empties](const std::wstring& path) {
+  FileSystem& files = app.Host.files();
+  ForEachGivenPath(line, [&app, &files, empties](const std::wstring& path) {
     if (HasWildcard(path))
       app.LogMessage(lmWrongArguments, path);
     else if (!IsFolderPath(path))
-      CreateEmptyFile(path, empties);
-    else if (empties && FolderExists(path))
-      DeleteFolderTree(path, true, true, false);
+      files.CreateEmptyFile(path, empties);
+    else if (empties && files.FolderExists(path))
+      DeleteFolderTree(files, path, true, true, false);
     else
-      CreateFolder(path);
+      files.CreateFolder(path);
   });
 }
 

@@ -136,7 +136,7 @@ void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 // the command by returning false. A line that names no key logs message 8.
 template <typename Apply>
 void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
-  auto doc = OpenXIni(c.file, caseSensitive, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, caseSensitive, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -155,7 +155,7 @@ void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
 }
 
 void AddKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   if (c.lines.empty()) {
     doc->AddSection(c.section);  // a second one when it exists: saved at once
@@ -180,7 +180,7 @@ void AddKeyLines(const IniCommand& c) {
 // --- im: set keys ---
 
 void SetKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   doc->Mode = WriteMode;
@@ -206,7 +206,7 @@ void SetKeyLines(const IniCommand& c) {
 // --- ir: replace a section's content ---
 
 void ReplaceSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
@@ -229,7 +229,7 @@ void ReplaceWithLine(TXIniDocument& doc, const SectionKeyLine& split) {
 }
 
 void ReplaceSectionLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   for (const std::wstring& line : c.lines) {
@@ -252,7 +252,7 @@ void DeleteKeyLine(TXIniDocument& doc, int32_t i, const KeyLine& key) {
 }
 
 void DeleteKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -271,7 +271,7 @@ void DeleteKeyLines(const IniCommand& c) {
 
 // Each rename is saved at once, so those before a line without a new name stay.
 void RenameKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -329,7 +329,7 @@ std::wstring Recomment(const std::wstring& line, CommentAction action) {
 }
 
 void CommentKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   const CommentAction action = CommentActionOf(c.command);
   doc->SelectSection(c.section);
@@ -376,7 +376,7 @@ void CommentInSection(TXIniDocument& doc, int32_t i) {
 // The section's lines must hold in it, in their commented form when the
 // section is to be commented in.
 void CommentSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.file);
+  auto doc = LoadXIni(c.app.Host.files(), c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   if (const int32_t i = FindCommentTarget(*doc, c.section, CommentActionOf(c.command)); i >= 0) {
@@ -395,7 +395,7 @@ void RenameTargetSection(const IniCommand& c) {
     c.app.LogMessage(lmNoNewName, c.section);
     return;
   }
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i >= 0 && LinesMatchSection(c.lines, BodyOf(*doc, i))) doc->RenameSection(i, c.rest);
@@ -403,7 +403,7 @@ void RenameTargetSection(const IniCommand& c) {
 
 // Deletes the section when every line holds in it.
 void DeleteSatisfiedSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -414,7 +414,7 @@ void DeleteSatisfiedSection(const IniCommand& c) {
 
 // Deletes each named section whose line does not hold, or that names no key.
 void DeleteFailingSections(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -443,7 +443,7 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
 // nothing to list the file is left alone. (Selecting it by index would fall
 // back to the lines before the first section.)
 void RewriteSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   TStringList listed;
@@ -490,7 +490,7 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
     if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
-  SectionOnDisk disk{LoadXIni(origin ? origin->file : run.CurrentPreset->FilePath)};
+  SectionOnDisk disk{LoadXIni(run.app.Host.files(), origin ? origin->file : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
@@ -504,7 +504,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  auto target = LoadXIni(c.file);
+  auto target = LoadXIni(c.app.Host.files(), c.file);
   if (!target) return;
   target->AutoSave = kNoAutoSave;
   target->SelectSection(c.section);
@@ -549,7 +549,7 @@ void SwapSectionNames(const IniCommand& c) {
   const std::wstring suffix = CutField(rest);
   if (prefix.empty() && suffix.empty()) prefix = L"-";
   const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t plain = doc->FindSection(c.section);
   const int32_t other = doc->FindSection(decorated);
@@ -580,7 +580,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
   std::wstring field = alternate;
   std::wstring path;
   CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenXIni(path, kAnyCase, kNoAutoSave);
+  const auto other = OpenXIni(c.app.Host.files(), path, kAnyCase, kNoAutoSave);
   if (!other) return false;
   if (other->FindSection(c.section) >= 0) target = alternate;
   return true;
@@ -588,7 +588,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
 
 // The file the derived command works on; false when no command is to run.
 bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenXIni(c.file, kAnyCase, kNoAutoSave);
+  const auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
   if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != 0)

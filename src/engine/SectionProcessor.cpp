@@ -72,7 +72,7 @@ void Include(PresetRun& run, std::wstring rest) {
   ExpandEnvironment(file, run.app.Host.env());
   if (!IsAbsolutePath(file)) file = FolderOfPath(run.CurrentPreset->FilePath) + file;
   if (IsInIncludeChain(run, file)) return;
-  auto included = LoadXIni(file);
+  auto included = LoadXIni(run.app.Host.files(), file);
   if (!included) return;
   included->AutoSave = false;  // the included file is only read
   StripConfigurationSections(*included);

@@ -67,7 +67,7 @@ class StartUpPass {
   bool NarrowCategories(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
       const std::wstring folder = IncludeTrailingSeparator(Config().PresetsDirectory + args_[i]);
-      if (FolderExists(folder)) lists_.CategoryFolders.push_back(folder);
+      if (app_.Host.files().FolderExists(folder)) lists_.CategoryFolders.push_back(folder);
     }
     return !lists_.CategoryFolders.empty();
   }
@@ -75,7 +75,7 @@ class StartUpPass {
   StartUpResult ApplyCatalogPresets(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
       const std::wstring path = Config().PresetsDirectory + args_[i];
-      if (!FileExists(path)) continue;
+      if (!app_.Host.files().FileExists(path)) continue;
       const std::wstring& arg = args_[i];
       size_t sep = 0;
       while (sep < arg.size() && !IsPathSep(arg[sep])) ++sep;
@@ -114,12 +114,12 @@ class StartUpPass {
     }
     if (path.empty()) return;
     ResolvePath(L"", L"", app_.Host.currentFolder, path, app_.Host.env());
-    app_.AddOwnedSink(std::make_unique<LogFileSink>(path));
+    app_.AddOwnedSink(std::make_unique<LogFileSink>(app_.Host.files(), path));
   }
 
   void ListCatalogue() {
-    lists_.CategoryFolders = ListCategoryFolders(*app_.MainSettings);
-    if (Config().ShowFreePresets) lists_.FreePresetFiles = ListFreePresetFiles(*app_.MainSettings);
+    lists_.CategoryFolders = ListCategoryFolders(app_.Host.files(), *app_.MainSettings);
+    if (Config().ShowFreePresets) lists_.FreePresetFiles = ListFreePresetFiles(app_.Host.files(), *app_.MainSettings);
   }
 
   AppContext& app_;
@@ -152,7 +152,7 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
   app.MainSettings = LoadMainSettings(app.Host);
   TMainConfiguration& config = app.MainSettings->Configuration;
-  app.Language = LoadLanguage(config, config.Language);
+  app.Language = LoadLanguage(app.Host.files(), config, config.Language);
   lists = TCatalogueLists();
   return StartUpPass(app, args, lists).Run();
 }

@@ -292,11 +292,12 @@ void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) {
   doc.SectionsRearranged();
 }
 
-std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName) {
+std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& fileName) {
   auto doc = std::make_unique<TXIniDocument>();
   doc->FileName = fileName;
+  doc->Files = &files;
   std::string bytes;
-  switch (ReadWholeFile(fileName, bytes)) {
+  switch (files.ReadWholeFile(fileName, bytes)) {
     case ReadResult::kMissing: return doc;
     case ReadResult::kUnreadable: return nullptr;
     case ReadResult::kOk: break;
@@ -306,8 +307,9 @@ std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName) {
   return doc;
 }
 
-std::unique_ptr<TXIniDocument> OpenXIni(const std::wstring& fileName, bool caseSensitive, bool autoSave) {
-  auto doc = LoadXIni(fileName);
+std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
+                                        bool autoSave) {
+  auto doc = LoadXIni(files, fileName);
   if (doc) {
     doc->CaseSensitive = caseSensitive;
     doc->AutoSave = autoSave;
@@ -641,7 +643,7 @@ std::string TXIniDocument::EncodedText() const {
 
 bool TXIniDocument::Save() {
   Modified = false;
-  return WriteFileAtomic(FileName, EncodedText());
+  return Files && Files->WriteFileAtomic(FileName, EncodedText());
 }
 
 bool TXIniDocument::SaveIfModified() { return Modified ? Save() : false; }

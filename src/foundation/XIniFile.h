@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/TextEncoding.h"
+#include "platform/FileSystem.h"
 
 namespace zv {
 
@@ -71,6 +72,8 @@ class TXIniSection {
 class TXIniDocument {
  public:
   std::wstring FileName;
+  // Where Save writes FileName; none: Save writes nothing.
+  FileSystem* Files = nullptr;
   // [0] is the Preamble. Changed only through the operations below, which
   // keep the index of names up to date.
   const std::vector<TXIniSection>& Sections() const { return sections_; }
@@ -138,7 +141,8 @@ class TXIniDocument {
   // Trailer. Does not set Modified.
   void InsertSection(int32_t i, const std::wstring& name, TStringList lines);
 
-  // Writes the document to FileName (atomically; see WriteFileAtomic) and
+  // Writes the document to FileName through Files (atomically; see
+  // FileSystem::WriteFileAtomic) and
   // clears Modified whether or not the file could be written. Returns whether
   // it was written.
   bool Save();
@@ -180,10 +184,10 @@ class TXIniDocument {
 // at the first "=".
 uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::wstring& value);
 
-// A new document loaded from fileName: empty when no file is there, nullptr
-// when a file exists but cannot be read.
-std::unique_ptr<TXIniDocument> LoadXIni(const std::wstring& fileName);
-std::unique_ptr<TXIniDocument> OpenXIni(const std::wstring& fileName, bool caseSensitive,
+// A new document loaded from fileName in `files`, which it saves to: empty
+// when no file is there, nullptr when a file exists but cannot be read.
+std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& fileName);
+std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
                                         bool autoSave);
 
 // Parses text into the document's sections; exposed so tests and fuzzers

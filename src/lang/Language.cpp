@@ -62,14 +62,14 @@ TLanguage ReadLanguage(TXIniDocument& doc) {
   return language;
 }
 
-TLanguage LoadLanguage(TMainConfiguration& config, const std::wstring& name) {
+TLanguage LoadLanguage(FileSystem& files, TMainConfiguration& config, const std::wstring& name) {
   config.RussianSpeakingCached = false;
   TLanguage language = EnglishLanguage();
   // No name means no file; a folder that is not set would mean the working
   // folder, which holds no language of this program.
   if (!name.empty() && !config.LanguagesDirectory.empty()) {
     // A file that cannot be read gives no document: English, as for no file.
-    if (auto doc = OpenXIni(config.LanguagesDirectory + name + kLanguageExtension, false, false))
+    if (auto doc = OpenXIni(files, config.LanguagesDirectory + name + kLanguageExtension, false, false))
       language = ReadLanguage(*doc);
   }
   config.LanguageLCID = language.LCID;

@@ -42,6 +42,6 @@ TLanguage ReadLanguage(TXIniDocument& doc);
 // file or one that cannot be read gives the English texts. Sets
 // config.LanguageLCID to the file's LCID and clears RussianSpeakingCached.
 // The file is never written.
-TLanguage LoadLanguage(TMainConfiguration& config, const std::wstring& name);
+TLanguage LoadLanguage(FileSystem& files, TMainConfiguration& config, const std::wstring& name);
 
 }  // namespace zv

@@ -34,10 +34,10 @@ TLanguageList BuildLanguageList(std::vector<std::wstring> names, const std::wstr
   return list;
 }
 
-std::vector<std::wstring> ListLanguageFiles(const std::wstring& folder) {
+std::vector<std::wstring> ListLanguageFiles(FileSystem& files, const std::wstring& folder) {
   std::vector<std::wstring> names;
-  if (folder.empty() || !FolderExists(folder)) return names;
-  for (const FolderEntry& entry : ListFolder(folder))
+  if (folder.empty() || !files.FolderExists(folder)) return names;
+  for (const FolderEntry& entry : ListFolder(files, folder))
     if (!entry.isFolder && WildcardMatch(entry.name, kLanguageMask))
       names.push_back(entry.name.substr(0, entry.name.size() - kExtensionLength));
   return names;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
 namespace zv {
 
 struct TLanguageList {
@@ -21,6 +23,6 @@ TLanguageList BuildLanguageList(std::vector<std::wstring> names, const std::wstr
 
 // The names, without ".lng", of the language files in `folder` (ending with a
 // separator), in listing order; none when the folder is missing.
-std::vector<std::wstring> ListLanguageFiles(const std::wstring& folder);
+std::vector<std::wstring> ListLanguageFiles(FileSystem& files, const std::wstring& folder);
 
 }  // namespace zv

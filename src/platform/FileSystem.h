@@ -1,6 +1,9 @@
 #pragma once
-// Files and folders of the host. Paths are the core's wide paths; on Linux
-// every '\' becomes '/' before the system sees it.
+// The file system as the engine sees it: every read, write and change of a
+// file or folder is one call of this service. The host's own is
+// SystemFileSystem(); tests and fuzzing use an in-memory one, and wrappers
+// (fault injection, a dry run, a journal) sit in front of either and see
+// every single-file step. Paths are the core's wide paths.
 
 #include <cstdint>
 #include <optional>
@@ -12,21 +15,7 @@ namespace zv {
 
 enum class ReadResult { kOk, kMissing, kUnreadable };
 
-// Reads the whole file. kMissing when no file is there (or a folder is),
-// kUnreadable when it exists but cannot be opened or read; `bytes` is then empty.
-ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes);
-
-// Writes `bytes` to a temporary file beside `path` and then replaces `path`
-// with it, keeping the old file's attributes. Returns false, with `path`
-// untouched and no temporary file left, when any step fails.
-bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
-
-// Appends `bytes` at the end of the file, creating it when missing.
-bool AppendToFile(const std::wstring& path, std::string_view bytes);
-
-// Present and not a folder / present and a folder.
-bool FileExists(const std::wstring& path);
-bool FolderExists(const std::wstring& path);
+enum class CopyResult { kCopied, kTargetExists, kPathNotFound, kFailed };
 
 struct FolderEntry {
   std::wstring name;  // the name alone, no folder
@@ -34,32 +23,79 @@ struct FolderEntry {
   bool isHidden = false;
   bool isReadOnly = false;
   bool isLink = false;  // a symbolic link or junction; isFolder tells what it points to
+  bool operator==(const FolderEntry&) const = default;
 };
 
-// The entries of `folder`, without "." and "..". Linux sorts them by a
-// case-insensitive name comparison, as NTFS lists them; Windows keeps the
-// system's order.
-std::vector<FolderEntry> ListFolder(const std::wstring& folder);
-// The same listing, or nothing when the folder cannot be opened (so an
-// unreadable folder is not mistaken for an empty one).
-std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder);
+// What makes two paths the same file or folder.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
-// Creates one folder; true when it exists afterwards.
-bool CreateFolder(const std::wstring& path);
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Reads the whole file. kMissing when no file is there (or a folder is),
+  // kUnreadable when it exists but cannot be opened or read; `bytes` is then
+  // empty.
+  virtual ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) = 0;
+  // Writes `bytes` to a temporary file beside `path` and then replaces `path`
+  // with it, keeping the old file's attributes. Returns false, with `path`
+  // untouched and no temporary file left, when any step fails.
+  virtual bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) = 0;
+  // Appends `bytes` at the end of the file, creating it when missing.
+  virtual bool AppendToFile(const std::wstring& path, std::string_view bytes) = 0;
+  // Appends every byte of `source` to the end of `target`, which is created
+  // when missing only with `createTarget`. False when either cannot be
+  // opened, when both name the same file, or when a read or write fails.
+  virtual bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) = 0;
+
+  // Present and not a folder / present and a folder.
+  virtual bool FileExists(const std::wstring& path) = 0;
+  virtual bool FolderExists(const std::wstring& path) = 0;
+  // The entries of `folder`, without "." and "..", or nothing when the
+  // folder cannot be opened (so an unreadable folder is not mistaken for an
+  // empty one). Linux sorts them by a case-insensitive name comparison, as
+  // NTFS lists them; Windows keeps the system's order.
+  virtual std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) = 0;
+
+  // Creates one folder; true when it exists afterwards.
+  virtual bool CreateFolder(const std::wstring& path) = 0;
+  // Copies content, the read-only attribute and the last-write time. Fails,
+  // touching nothing, when the target exists and `failIfExists` is set
+  // (kTargetExists), when it is read-only, or when it is the source itself.
+  // kPathNotFound: the target's folder is missing. A copy that fails
+  // half-way leaves no new file behind.
+  virtual CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) = 0;
+  // Deletes one file or link. A read-only file stays (false).
+  virtual bool DeleteSingleFile(const std::wstring& path) = 0;
+  virtual bool RemoveEmptyFolder(const std::wstring& path) = 0;
+  // Removes a link to a folder (path without a trailing separator), leaving
+  // the folder it points to alone.
+  virtual bool RemoveFolderLink(const std::wstring& path) = 0;
+  // Makes a file or folder deletable: the archive attribute alone on
+  // Windows, the owner's write permission added on Linux.
+  virtual bool ClearAttributes(const std::wstring& path) = 0;
+  // Creates an empty file; an existing one is emptied with `truncate` and
+  // left alone (false) without.
+  virtual bool CreateEmptyFile(const std::wstring& path, bool truncate) = 0;
+
+  // What makes the path's file or folder itself; nothing when it is missing.
+  virtual std::optional<FileIdentity> IdentityOf(const std::wstring& path) = 0;
+  // The last-write time of a file (nothing for a folder or a missing path),
+  // in the file system's own units: only for comparing.
+  virtual std::optional<int64_t> LastWriteTime(const std::wstring& path) = 0;
+};
+
+// The host's file system, one for the whole process.
+FileSystem& SystemFileSystem();
+
+// The listing of TryListFolder, empty when the folder cannot be opened.
+std::vector<FolderEntry> ListFolder(FileSystem& files, const std::wstring& folder);
+
 // Creates the folder and every missing parent; true when it exists afterwards.
-bool CreateFolderPath(const std::wstring& path);
-bool DeleteFileAt(const std::wstring& path);
-
-// The folder of the running executable and the working folder, each ending
-// with a separator.
-std::wstring ProgramFolder();
-std::wstring CurrentFolder();
-
-// The host spelling of a core path (on Linux: UTF-8 with '/' separators).
-#ifdef _WIN32
-std::wstring NativePath(const std::wstring& path);
-#else
-std::string NativePath(const std::wstring& path);
-#endif
+bool CreateFolderPath(FileSystem& files, const std::wstring& path);
 
 }  // namespace zv

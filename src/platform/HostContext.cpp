@@ -1,6 +1,6 @@
 #include "platform/HostContext.h"
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "platform/RegFileStore.h"
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/RegFileFormat.h"
 #include "platform/RegHive.h"
 

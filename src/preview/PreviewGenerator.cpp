@@ -50,13 +50,13 @@ std::wstring ExpandTemplateText(const std::wstring& text, const TXIniDocument& p
   return result;
 }
 
-std::wstring ExpandPreviewTemplate(const std::wstring& templatePath, const TPresetInfo& preset) {
+std::wstring ExpandPreviewTemplate(FileSystem& files, const std::wstring& templatePath, const TPresetInfo& preset) {
   std::string bytes;
-  if (ReadWholeFile(templatePath, bytes) != ReadResult::kOk) return {};
+  if (files.ReadWholeFile(templatePath, bytes) != ReadResult::kOk) return {};
   size_t markLength = 0;
   const TTextEncoding encoding = DetectTextEncoding(bytes, &markLength);
   const std::wstring text = DecodeText(std::string_view(bytes).substr(markLength), encoding);
-  auto presetDocument = OpenConfigForReading(preset.FilePath);
+  auto presetDocument = OpenConfigForReading(files, preset.FilePath);
   presetDocument->CaseSensitive = false;
   return ExpandTemplateText(text, *presetDocument);
 }

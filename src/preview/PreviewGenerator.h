@@ -15,7 +15,7 @@ namespace zv {
 // file (sections and keys matched without letter case). Empty when the
 // template cannot be read; a missing preset file expands every macro to
 // nothing. Never writes, never logs.
-std::wstring ExpandPreviewTemplate(const std::wstring& templatePath, const TPresetInfo& preset);
+std::wstring ExpandPreviewTemplate(FileSystem& files, const std::wstring& templatePath, const TPresetInfo& preset);
 
 // The scan over a decoded template: text outside macros is copied as it is;
 // "&&[" starts no macro; an unterminated macro at the end is kept unchanged.

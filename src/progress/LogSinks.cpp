@@ -6,7 +6,7 @@
 
 namespace zv {
 
-void LogFileSink::OnLogLine(const std::wstring& line) { AppendToFile(path_, WideToUtf8(line + kLineEnd)); }
+void LogFileSink::OnLogLine(const std::wstring& line) { files_.AppendToFile(path_, WideToUtf8(line + kLineEnd)); }
 
 void StdoutLogSink::OnLogLine(const std::wstring& line) { WriteStdout(line + kLineEnd); }
 

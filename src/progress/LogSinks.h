@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "progress/ProgressUnit.h"
 
 namespace zv {
@@ -11,10 +12,11 @@ namespace zv {
 // run that is cut short keeps what happened until then.
 class LogFileSink : public LogSink {
  public:
-  explicit LogFileSink(std::wstring path) : path_(std::move(path)) {}
+  LogFileSink(FileSystem& files, std::wstring path) : files_(files), path_(std::move(path)) {}
   void OnLogLine(const std::wstring& line) override;
 
  private:
+  FileSystem& files_;
   std::wstring path_;
 };
 

@@ -173,14 +173,14 @@ TEST_F(CatalogueTest, PresetThatIsNotIniTextStillLoads) {
 }
 
 TEST_F(CatalogueTest, ListCategoryFolders) {
-  EXPECT_TRUE(ListCategoryFolders(*main).empty()) << "empty presets folder";
+  EXPECT_TRUE(ListCategoryFolders(SystemFileSystem(), *main).empty()) << "empty presets folder";
   program.dir.MakeFolder(L"Presets\\Tools");
   program.dir.MakeFolder(L"Presets\\apps");
   program.Write(L"Presets\\loose.zv", L"");
-  EXPECT_EQ(ListCategoryFolders(*main),
+  EXPECT_EQ(ListCategoryFolders(SystemFileSystem(), *main),
             (std::vector<std::wstring>{Folder(L"Presets\\apps"), Folder(L"Presets\\Tools")}));
   main->Configuration.PresetsDirectory = Folder(L"Missing");
-  EXPECT_TRUE(ListCategoryFolders(*main).empty());
+  EXPECT_TRUE(ListCategoryFolders(SystemFileSystem(), *main).empty());
 }
 
 TEST_F(CatalogueTest, ListFreePresetFiles) {
@@ -190,10 +190,10 @@ TEST_F(CatalogueTest, ListFreePresetFiles) {
   program.Write(L"Presets\\.hidden.zv", L"");
   program.dir.MakeFolder(L"Presets\\folder.zv");
   const std::wstring free = Presets();
-  EXPECT_EQ(ListFreePresetFiles(*main),
+  EXPECT_EQ(ListFreePresetFiles(SystemFileSystem(), *main),
             (std::vector<std::wstring>{free + L".hidden.zv", free + L"a.zv", free + L"B.ZV"}));
   main->Configuration.ShowFreePresets = false;
-  EXPECT_TRUE(ListFreePresetFiles(*main).empty());
+  EXPECT_TRUE(ListFreePresetFiles(SystemFileSystem(), *main).empty());
 }
 
 TEST_F(CatalogueTest, ListPresetFilesSkipsHiddenNamesAndFolders) {
@@ -214,11 +214,11 @@ TEST_F(CatalogueTest, RememberLastPresetOnlyIntoAnExistingCategoryConfig) {
   program.Write(L"Presets\\With\\x.zv", L"");
   program.Write(L"Presets\\Without\\y.zv", L"");
 
-  RememberLastPreset(*main, *LoadPreset(program.host, Folder(L"Presets\\With") + L"x.zv", Category(L"With")));
+  RememberLastPreset(SystemFileSystem(), *main, *LoadPreset(program.host, Folder(L"Presets\\With") + L"x.zv", Category(L"With")));
   EXPECT_EQ(main->Configuration.LastCategory, L"With");
   EXPECT_EQ(Category(L"With")->Configuration.LastPreset, L"x.zv");
 
-  RememberLastPreset(*main, *LoadPreset(program.host, Folder(L"Presets\\Without") + L"y.zv", Category(L"Without")));
+  RememberLastPreset(SystemFileSystem(), *main, *LoadPreset(program.host, Folder(L"Presets\\Without") + L"y.zv", Category(L"Without")));
   EXPECT_EQ(main->Configuration.LastCategory, L"Without");
   EXPECT_FALSE(program.dir.Exists(L"Presets\\Without\\Config.ini"));
 }
@@ -244,7 +244,7 @@ TEST_F(CatalogueTest, FreePresetContext) {
   const auto plain = LoadPreset(program.host, Presets() + L"plain.zv", context);
   EXPECT_EQ(plain->Configuration.Preview, L"") << "a picture beside it is not looked up";
 
-  RememberLastPreset(*main, *free);
+  RememberLastPreset(SystemFileSystem(), *main, *free);
   EXPECT_EQ(main->Configuration.LastCategory, L"");
   EXPECT_FALSE(program.dir.Exists(L"Presets\\Config.ini"));
 }

@@ -5,7 +5,7 @@
 #include "config/ConfigTestSupport.h"
 #include "config/MainConfiguration.h"
 #include "foundation/PathUtils.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "support/UnreadableFile.h"
 
 namespace zv {

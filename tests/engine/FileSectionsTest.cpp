@@ -9,7 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Environment.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -345,7 +345,7 @@ TEST_F(FileSections, CreateAndEmpty) {
   EXPECT_EQ(Read(L"full.txt"), "");
   EXPECT_TRUE(Has(L"new.txt"));
   EXPECT_TRUE(FolderExists(At(L"folder")));
-  EXPECT_TRUE(ListFolder(At(L"folder")).empty());
+  EXPECT_TRUE(ListFolder(SystemFileSystem(), At(L"folder")).empty());
   EXPECT_TRUE(FolderExists(At(L"made")));
 
   EXPECT_TRUE(Run(L"fe", {L"keep.txt|e.txt", L"newdir\\|no\\parent\\"}).empty());

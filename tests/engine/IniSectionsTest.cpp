@@ -4,9 +4,9 @@
 
 #include "engine/ApplicationDriver.h"
 #include "platform/Environment.h"
-#include "platform/FaultInjection.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -342,12 +342,11 @@ TEST_F(IniSectionsTest, UnreadableTargetIsNeverWritten) {
     names.push_back(command + L"|u.ini|S");
     names.push_back(command + L"|a.ini|S");
   }
-  WriteFaults faults;
-  g_writeFaults = &faults;
+  test::FaultyFileSystem files(SystemFileSystem());
+  app.Host.fileSystem = &files;
   for (const std::wstring& name : names)
     for (const TStringList& lines : {TStringList{}, TStringList{L"k=1", L"k", L"S]k=1", L"S]"}}) Run(name, lines);
-  g_writeFaults = nullptr;
-  EXPECT_EQ(faults.attempts, 0);
+  EXPECT_EQ(files.writeAttempts, 0);
   EXPECT_TRUE(locked.Untouched());
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), redirecting);
 }
@@ -472,7 +471,7 @@ TEST_F(IniExchangeTest, UpdatesThePresetDocument) {
   dir.WriteText(L"p.zv", L"[ix|a.ini|s]\nx=1\n");
   run.CurrentPreset = std::make_shared<TPresetInfo>();
   run.CurrentPreset->FilePath = dir.Path(L"p.zv");
-  run.CurrentPreset->Document = LoadXIni(dir.Path(L"p.zv"));
+  run.CurrentPreset->Document = LoadXIni(SystemFileSystem(), dir.Path(L"p.zv"));
   run.CurrentPreset->Document->AutoSave = false;
   run.CurrentPresetSection = 1;
   Run(L"ix|a.ini|s", {L"x=1"});

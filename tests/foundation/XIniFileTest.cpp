@@ -3,7 +3,7 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/TextUtils.h"
 #include "foundation/XIniFile.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
@@ -331,7 +331,7 @@ class XIniFileTest : public ::testing::Test {
  protected:
   std::string LoadAndSave(const std::string& bytes) {
     dir_.WriteBytes(L"f.ini", bytes);
-    auto doc = LoadXIni(dir_.Path(L"f.ini"));
+    auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"f.ini"));
     EXPECT_TRUE(doc);
     if (!doc) return {};
     EXPECT_TRUE(doc->Save());
@@ -403,7 +403,7 @@ TEST_F(XIniFileTest, RealWorldFilesRoundTrip) {
 }
 
 TEST_F(XIniFileTest, MissingFileGivesEmptyDocumentAndNewFileOnSave) {
-  auto doc = LoadXIni(dir_.Path(L"new.ini"));
+  auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"new.ini"));
   ASSERT_TRUE(doc);
   EXPECT_FALSE(doc->FileExisted);
   EXPECT_EQ(doc->Encoding, teAnsi);
@@ -417,7 +417,7 @@ TEST_F(XIniFileTest, MissingFileGivesEmptyDocumentAndNewFileOnSave) {
 
 TEST_F(XIniFileTest, FolderCountsAsMissing) {
   dir_.MakeFolder(L"folder.ini");
-  auto doc = LoadXIni(dir_.Path(L"folder.ini"));
+  auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"folder.ini"));
   ASSERT_TRUE(doc);
   EXPECT_FALSE(doc->FileExisted);
 }
@@ -425,12 +425,12 @@ TEST_F(XIniFileTest, FolderCountsAsMissing) {
 TEST_F(XIniFileTest, AutoSaveOnReleaseAndNotWithout) {
   dir_.WriteBytes(L"a.ini", "[S]\r\nk=1\r\n\r\n");
   {
-    auto doc = OpenXIni(dir_.Path(L"a.ini"), true, false);
+    auto doc = OpenXIni(SystemFileSystem(), dir_.Path(L"a.ini"), true, false);
     doc->WriteValue(1, L"k", L"2");
   }
   EXPECT_EQ(dir_.ReadBytes(L"a.ini"), "[S]\r\nk=1\r\n\r\n");
   {
-    auto doc = OpenXIni(dir_.Path(L"a.ini"), true, false);
+    auto doc = OpenXIni(SystemFileSystem(), dir_.Path(L"a.ini"), true, false);
     doc->WriteValue(1, L"k", L"3");
     doc->AutoSave = true;
   }
@@ -439,15 +439,15 @@ TEST_F(XIniFileTest, AutoSaveOnReleaseAndNotWithout) {
 
 TEST_F(XIniFileTest, DeleteOfAbsentKeyStillRewrites) {
   dir_.WriteBytes(L"a.ini", "[S]\r\n\r\n\r\nk=1");
-  auto doc = LoadXIni(dir_.Path(L"a.ini"));
+  auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"a.ini"));
   doc->DeleteKey(1, L"absent");
   EXPECT_EQ(dir_.ReadBytes(L"a.ini"), "[S]\r\nk=1\r\n\r\n");
 }
 
 TEST_F(XIniFileTest, UnreadableFileGivesNoDocument) {
   test::UnreadableFile locked(dir_.Path(L"locked.ini"));
-  EXPECT_EQ(LoadXIni(dir_.Path(L"locked.ini")), nullptr);
-  EXPECT_EQ(OpenXIni(dir_.Path(L"locked.ini"), false, true), nullptr);
+  EXPECT_EQ(LoadXIni(SystemFileSystem(), dir_.Path(L"locked.ini")), nullptr);
+  EXPECT_EQ(OpenXIni(SystemFileSystem(), dir_.Path(L"locked.ini"), false, true), nullptr);
   EXPECT_TRUE(locked.Untouched());
 }
 

@@ -37,10 +37,10 @@ TEST(LanguageList, NotSetEntryStaysFirstWhateverItsText) {
 
 TEST(LanguageList, FilesOfTheFolder) {
   test::TempDir dir;
-  EXPECT_TRUE(ListLanguageFiles(dir.Path(L"Missing\\")).empty());
+  EXPECT_TRUE(ListLanguageFiles(SystemFileSystem(), dir.Path(L"Missing\\")).empty());
   for (const wchar_t* name : {L"en.lng", L"De.LNG", L"notes.txt", L"a.b.lng"}) dir.WriteText(name, L"");
   dir.MakeFolder(L"folder.lng");
-  EXPECT_EQ(ListLanguageFiles(dir.path()), (Names{L"a.b", L"De", L"en"}));
+  EXPECT_EQ(ListLanguageFiles(SystemFileSystem(), dir.path()), (Names{L"a.b", L"De", L"en"}));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(LanguageTest, NoNameGivesEnglish) {
   config.LanguageLCID = L"1049";
   config.RussianSpeakingCached = true;
   WriteLanguage(L"", L"LCID=7\r\n[UI-Presets]\r\n0=hidden\r\n");  // a file named ".lng" is no language
-  const TLanguage language = LoadLanguage(config, L"");
+  const TLanguage language = LoadLanguage(SystemFileSystem(), config, L"");
   EXPECT_EQ(config.LanguageLCID, L"0");
   EXPECT_FALSE(config.RussianSpeakingCached);
   EXPECT_EQ(language.Text(ltPresetsTab), L"Presets");
@@ -61,7 +61,7 @@ TEST_F(LanguageTest, FullFileInAnotherLetterCaseReplacesEveryText) {
   for (int n = 0; n < kLogMessageCount; ++n) text += IntToStr(n) + L"=L" + IntToStr(n) + L" %s\r\n";
   WriteLanguage(L"Test", text);
 
-  const TLanguage language = LoadLanguage(config, L"Test");
+  const TLanguage language = LoadLanguage(SystemFileSystem(), config, L"Test");
   EXPECT_EQ(language.Name, L"Test");
   EXPECT_EQ(language.Author, L"Someone");
   EXPECT_EQ(language.Modified, L"2024-01-01");
@@ -75,7 +75,7 @@ TEST_F(LanguageTest, PartialAndEmptyValuedFiles) {
                 L"[Log-Progress]\r\n5=Kein Typ\r\n"
                 L"[UI-Config]\r\n0=\r\n"
                 L"[UI-Presets]\r\n1=Run\r\n7=Loose\r\n");
-  const TLanguage language = LoadLanguage(config, L"Partial");
+  const TLanguage language = LoadLanguage(SystemFileSystem(), config, L"Partial");
   EXPECT_EQ(language.LogMessages[lmNoTypeOfSection], L"Kein Typ");
   EXPECT_EQ(language.LogMessages[lmCompleted], L"Completed");
   EXPECT_EQ(language.Text(ltOptionsTab), L"") << "present and empty";
@@ -94,20 +94,20 @@ TEST_F(LanguageTest, LcidIsTheLeadingInteger) {
   } cases[] = {{L"1049", L"1049"}, {L"1058x", L"1058"}, {L"none", L"0"}, {L"", L"0"}, {L"-5", L"-5"}};
   for (const Case& c : cases) {
     WriteLanguage(L"L", L"LCID=" + c.value + L"\r\n");
-    LoadLanguage(config, L"L");
+    LoadLanguage(SystemFileSystem(), config, L"L");
     EXPECT_EQ(config.LanguageLCID, c.expected) << c.value;
   }
 }
 
 TEST_F(LanguageTest, MissingOrUnreadableFileGivesEnglish) {
   config.LanguageLCID = L"1049";
-  EXPECT_EQ(LoadLanguage(config, L"Missing").Text(ltApply), L"Apply");
+  EXPECT_EQ(LoadLanguage(SystemFileSystem(), config, L"Missing").Text(ltApply), L"Apply");
   EXPECT_EQ(config.LanguageLCID, L"0");
 
   program.dir.MakeFolder(L"Languages");
   test::UnreadableFile locked(program.Path(L"Languages\\Locked.lng"), "LCID=1049\r\n[UI-Presets]\r\n1=X\r\n");
   config.LanguageLCID = L"1049";
-  const TLanguage language = LoadLanguage(config, L"Locked");
+  const TLanguage language = LoadLanguage(SystemFileSystem(), config, L"Locked");
   EXPECT_EQ(language.Text(ltApply), L"Apply");
   EXPECT_EQ(config.LanguageLCID, L"0");
   EXPECT_TRUE(locked.Untouched());
@@ -115,9 +115,9 @@ TEST_F(LanguageTest, MissingOrUnreadableFileGivesEnglish) {
 
 TEST_F(LanguageTest, RussianLcidSwitchesTheLocalisedFallback) {
   WriteLanguage(L"Ukrainian", L"LCID=1058\r\n");
-  LoadLanguage(config, L"Ukrainian");
+  LoadLanguage(SystemFileSystem(), config, L"Ukrainian");
   EXPECT_TRUE(IsRussianSpeaking(config));
-  LoadLanguage(config, L"");
+  LoadLanguage(SystemFileSystem(), config, L"");
   EXPECT_FALSE(IsRussianSpeaking(config)) << "the cache is cleared by every load";
 }
 
@@ -125,7 +125,7 @@ TEST_F(LanguageTest, RussianLcidSwitchesTheLocalisedFallback) {
 std::unique_ptr<TXIniDocument> LoadShipped(const std::wstring& fileName) {
   const std::wstring examples = test::ExamplesFolder();
   if (examples.empty()) return nullptr;
-  auto doc = LoadXIni(examples + L"Languages" + kSep + fileName);
+  auto doc = LoadXIni(SystemFileSystem(), examples + L"Languages" + kSep + fileName);
   if (doc) doc->CaseSensitive = false;
   return doc && doc->FileExisted ? std::move(doc) : nullptr;
 }

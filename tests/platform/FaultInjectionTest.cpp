@@ -1,9 +1,7 @@
-#include "platform/FaultInjection.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/XIniFile.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -11,18 +9,9 @@ namespace {
 
 using test::TempDir;
 
-// Points the hook at `faults` for the life of the object.
-class ScopedFaults {
- public:
-  explicit ScopedFaults(WriteFaults& faults) { g_writeFaults = &faults; }
-  ~ScopedFaults() { g_writeFaults = nullptr; }
-  ScopedFaults(const ScopedFaults&) = delete;
-  ScopedFaults& operator=(const ScopedFaults&) = delete;
-};
-
 std::vector<std::wstring> Names(const std::wstring& folder) {
   std::vector<std::wstring> names;
-  for (const FolderEntry& entry : ListFolder(folder)) names.push_back(entry.name);
+  for (const FolderEntry& entry : ListFolder(SystemFileSystem(), folder)) names.push_back(entry.name);
   return names;
 }
 
@@ -43,9 +32,7 @@ TEST(WriteFaults, EveryFailedWriteKeepsTheOldFile) {
         faults.failAtByte = at;
       else
         faults.failReplace = true;
-      ScopedFaults scoped(faults);
-      EXPECT_FALSE(WriteFileAtomic(dir.Path(L"t.ini"), kNew));
-      EXPECT_EQ(faults.attempts, 1);
+      EXPECT_FALSE(NewFaultySystemFileSystem(faults)->WriteFileAtomic(dir.Path(L"t.ini"), kNew));
       if (existed) {
         EXPECT_EQ(dir.ReadBytes(L"t.ini"), kOld);
         EXPECT_EQ(Names(dir.path()), std::vector<std::wstring>{L"t.ini"});
@@ -61,17 +48,16 @@ TEST(WriteFaults, EveryFailedWriteKeepsTheOldFile) {
 TEST(WriteFaults, FailedSaveOfADocumentLeavesTheFileForTheNextSave) {
   TempDir dir;
   dir.WriteBytes(L"t.ini", kOld);
-  auto doc = OpenXIni(dir.Path(L"t.ini"), true, false);
+  WriteFaults faults;
+  faults.failAtByte = 5;
+  const auto files = NewFaultySystemFileSystem(faults);
+  auto doc = OpenXIni(*files, dir.Path(L"t.ini"), true, false);
   ASSERT_TRUE(doc);
   doc->WriteValue(1, L"k", L"2");
-  {
-    WriteFaults faults;
-    faults.failAtByte = 5;
-    ScopedFaults scoped(faults);
-    EXPECT_FALSE(doc->Save());
-  }
+  EXPECT_FALSE(doc->Save());
   EXPECT_FALSE(doc->Modified);
   EXPECT_EQ(dir.ReadBytes(L"t.ini"), kOld);
+  faults = WriteFaults();
   EXPECT_TRUE(doc->Save());
   EXPECT_EQ(dir.ReadBytes(L"t.ini"), "[Old]\r\nk=2\r\n\r\n");
 }

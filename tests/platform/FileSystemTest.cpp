@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/PathUtils.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
 
@@ -41,7 +41,7 @@ TEST(FileSystem, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.ReadBytes(L"t.ini"), "new content");
   ASSERT_TRUE(WriteFileAtomic(dir.Path(L"created.ini"), ""));
   EXPECT_TRUE(dir.Exists(L"created.ini"));
-  EXPECT_EQ(Names(ListFolder(dir.path())), (std::vector<std::wstring>{L"created.ini", L"t.ini"}));
+  EXPECT_EQ(Names(ListFolder(SystemFileSystem(), dir.path())), (std::vector<std::wstring>{L"created.ini", L"t.ini"}));
 }
 
 TEST(FileSystem, AtomicWriteRefusesReadOnlyTargetAndMissingFolder) {
@@ -54,8 +54,8 @@ TEST(FileSystem, AtomicWriteRefusesReadOnlyTargetAndMissingFolder) {
   EXPECT_FALSE(WriteFileAtomic(dir.Path(L"ro.ini"), "changed"));
   EXPECT_EQ(dir.ReadBytes(L"ro.ini"), "keep");
   EXPECT_FALSE(WriteFileAtomic(dir.Path(L"no\\such\\folder.ini"), "x"));
-  EXPECT_EQ(ListFolder(dir.path()).size(), 1u);
-  EXPECT_TRUE(ListFolder(dir.path())[0].isReadOnly);
+  EXPECT_EQ(ListFolder(SystemFileSystem(), dir.path()).size(), 1u);
+  EXPECT_TRUE(ListFolder(SystemFileSystem(), dir.path())[0].isReadOnly);
 }
 
 TEST(FileSystem, ListFolderKindsAndOrder) {
@@ -64,13 +64,13 @@ TEST(FileSystem, ListFolderKindsAndOrder) {
   dir.WriteBytes(L"A.zv", "");
   dir.WriteBytes(L"c.zv", "");
   dir.MakeFolder(L"Beta");
-  const auto entries = ListFolder(dir.path());
+  const auto entries = ListFolder(SystemFileSystem(), dir.path());
   ASSERT_EQ(entries.size(), 4u);
 #ifndef _WIN32
   EXPECT_EQ(Names(entries), (std::vector<std::wstring>{L"A.zv", L"b.zv", L"Beta", L"c.zv"}));
 #endif
   for (const auto& e : entries) EXPECT_EQ(e.isFolder, e.name == L"Beta") << e.name;
-  EXPECT_TRUE(ListFolder(dir.Path(L"missing")).empty());
+  EXPECT_TRUE(ListFolder(SystemFileSystem(), dir.Path(L"missing")).empty());
   EXPECT_FALSE(TryListFolder(dir.Path(L"missing")).has_value());
   EXPECT_FALSE(TryListFolder(dir.Path(L"b.zv")).has_value());
   dir.MakeFolder(L"empty");
@@ -80,9 +80,9 @@ TEST(FileSystem, ListFolderKindsAndOrder) {
 
 TEST(FileSystem, CreateFolderPathMakesParents) {
   TempDir dir;
-  EXPECT_TRUE(CreateFolderPath(dir.Path(L"a\\b\\c\\")));
+  EXPECT_TRUE(CreateFolderPath(SystemFileSystem(), dir.Path(L"a\\b\\c\\")));
   EXPECT_TRUE(FolderExists(dir.Path(L"a\\b\\c")));
-  EXPECT_TRUE(CreateFolderPath(dir.Path(L"a\\b")));
+  EXPECT_TRUE(CreateFolderPath(SystemFileSystem(), dir.Path(L"a\\b")));
   EXPECT_TRUE(CreateFolder(dir.Path(L"a")));
 }
 
@@ -107,7 +107,7 @@ TEST(FileSystem, ListFolderMarksLinks) {
   dir.WriteBytes(L"real\\f.txt", "x");
   std::filesystem::create_directory_symlink("real", NativePath(dir.Path(L"folderLink")));
   std::filesystem::create_symlink("real/f.txt", NativePath(dir.Path(L"fileLink")));
-  for (const auto& e : ListFolder(dir.path())) {
+  for (const auto& e : ListFolder(SystemFileSystem(), dir.path())) {
     EXPECT_EQ(e.isLink, e.name != L"real") << e.name;
     EXPECT_EQ(e.isFolder, e.name != L"fileLink") << e.name;
   }

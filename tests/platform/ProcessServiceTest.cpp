@@ -9,7 +9,7 @@
 
 #include "engine/ProcessSections.h"
 #include "platform/Clock.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/ProcessService.h"
 #include "platform/Text.h"
 #include "support/AppFixture.h"

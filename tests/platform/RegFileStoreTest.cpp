@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/RegFileStore.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
@@ -63,7 +63,7 @@ TEST_F(RegFileStoreTest, WritesTheExportFormat) {
                       L"  16,17,18,19,1a,1b,1c,1d\r\n"
                       L"\"Tab\"=hex(1):61,00,09,00,62,00,00,00\r\n"
                       L"\"Big\"=hex(12345678):ab\r\n\r\n"));
-  EXPECT_EQ(ListFolder(dir.path()).size(), 1u);  // no temporary file left behind
+  EXPECT_EQ(ListFolder(SystemFileSystem(), dir.path()).size(), 1u);  // no temporary file left behind
 }
 
 TEST_F(RegFileStoreTest, ReadsBackEveryTypeAndName) {

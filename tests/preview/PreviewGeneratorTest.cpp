@@ -88,31 +88,31 @@ TEST_F(ExpandPreviewTemplateTest, EveryEncodingOfTheTemplate) {
   const std::wstring expected = L"{\\colortbl;\\red0\\green43\\blue54;} Тёмная";
   for (TTextEncoding encoding : {teUtf8, teUtf16LE, teUtf16BE, teUtf32LE, teUtf32BE, teAnsi}) {
     dir.WriteBytes(L"t.rtf", EncodeText(text, encoding));
-    EXPECT_EQ(ExpandPreviewTemplate(dir.Path(L"t.rtf"), *preset), expected) << int(encoding);
+    EXPECT_EQ(ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"t.rtf"), *preset), expected) << int(encoding);
   }
 }
 
 TEST_F(ExpandPreviewTemplateTest, MissingFiles) {
-  EXPECT_EQ(ExpandPreviewTemplate(dir.Path(L"none.rtf"), *preset), L"");
+  EXPECT_EQ(ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"none.rtf"), *preset), L"");
   dir.WriteText(L"t.rtf", L"a&[Colors]Background;b");
   preset->FilePath = dir.Path(L"missing.zv");
-  EXPECT_EQ(ExpandPreviewTemplate(dir.Path(L"t.rtf"), *preset), L"ab");
+  EXPECT_EQ(ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"t.rtf"), *preset), L"ab");
 }
 
 TEST_F(ExpandPreviewTemplateTest, UnreadableFiles) {
   test::UnreadableFile locked(dir.Path(L"locked.rtf"), "&[Colors]Background;");
-  EXPECT_EQ(ExpandPreviewTemplate(dir.Path(L"locked.rtf"), *preset), L"");
+  EXPECT_EQ(ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"locked.rtf"), *preset), L"");
   dir.WriteText(L"t.rtf", L"a&[Colors]Background;b");
   test::UnreadableFile lockedPreset(dir.Path(L"locked.zv"), "[Colors]\r\nBackground=#000000\r\n");
   preset->FilePath = dir.Path(L"locked.zv");
-  EXPECT_EQ(ExpandPreviewTemplate(dir.Path(L"t.rtf"), *preset), L"ab");
+  EXPECT_EQ(ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"t.rtf"), *preset), L"ab");
 }
 
 TEST_F(ExpandPreviewTemplateTest, LargeTemplate) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "{\\cf1 line &[Colors]Background=C:#HRGB|HTML; &x}\r\n";
   dir.WriteBytes(L"big.rtf", text);
-  const std::wstring result = ExpandPreviewTemplate(dir.Path(L"big.rtf"), *preset);
+  const std::wstring result = ExpandPreviewTemplate(SystemFileSystem(), dir.Path(L"big.rtf"), *preset);
   const std::wstring line = L"{\\cf1 line #002B36 &x}\r\n";
   ASSERT_EQ(result.size(), line.size() * 20000);
   EXPECT_EQ(result.substr(0, line.size()), line);
@@ -142,7 +142,7 @@ TEST(ShippedColourSchemes, CategoryPresetsAndPreview) {
   EXPECT_EQ(names, (std::vector<std::wstring>{L"High Contrast", L"Paper Light", L"Solarized Dark"}));
 
   const auto solarized = LoadPreset(host, folder + L"Solarized Dark.zv", category);
-  const std::wstring rtf = ExpandPreviewTemplate(solarized->Configuration.Preview, *solarized);
+  const std::wstring rtf = ExpandPreviewTemplate(SystemFileSystem(), solarized->Configuration.Preview, *solarized);
   EXPECT_NE(rtf.find(L"{\\colortbl;\\red0\\green43\\blue54;\\red131\\green148\\blue150;\\red133\\green153\\blue0;"
                      L"\\red42\\green161\\blue152;\\red88\\green110\\blue117;\\red7\\green54\\blue66;}"),
             std::wstring::npos)

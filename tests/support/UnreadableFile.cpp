@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 
 namespace zv::test {
 

@@ -5,8 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/FileOperations.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 
 namespace zv {
 namespace {

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/FaultInjection.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 
 namespace zv {
@@ -103,8 +102,7 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return ReadResult::kOk;
 }
 
-bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
-  CountWriteAttempt();
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
   const std::string target = ResolveLinks(NativePath(path));
   struct stat old;
   const bool existed = StatPath(target, old);
@@ -114,7 +112,7 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  const size_t writable = BytesBeforeWriteFault(bytes.size());
+  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size() && ::fchmod(fd, mode) == 0 &&
             ::fsync(fd) == 0;
   if (ok && existed) {
@@ -122,7 +120,7 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
     [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
   }
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = !ReplaceFails() && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = !(faults && faults->failReplace) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
@@ -167,24 +165,10 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
   return entries;
 }
 
-std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
-  return TryListFolder(folder).value_or(std::vector<FolderEntry>{});
-}
-
 bool CreateFolder(const std::wstring& path) {
   const std::string native = NativePath(path);
   if (::mkdir(native.c_str(), 0777) == 0) return true;
   return FolderExists(path);
-}
-
-bool CreateFolderPath(const std::wstring& path) {
-  if (path.empty()) return false;
-  if (FolderExists(path)) return true;
-  std::wstring trimmed = path;
-  while (trimmed.size() > 1 && (trimmed.back() == L'/' || trimmed.back() == L'\\')) trimmed.pop_back();
-  const size_t slash = trimmed.find_last_of(L"/\\");
-  if (slash != std::wstring::npos && slash > 0 && !CreateFolderPath(trimmed.substr(0, slash))) return false;
-  return CreateFolder(trimmed);
 }
 
 bool DeleteFileAt(const std::wstring& path) { return ::unlink(NativePath(path).c_str()) == 0; }

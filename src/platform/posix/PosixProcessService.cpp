@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/CommandLine.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/ProcessService.h"
 #include "platform/Text.h"
 #include "platform/posix/PosixSpawn.h"

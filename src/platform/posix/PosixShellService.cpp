@@ -1,4 +1,4 @@
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/ShellService.h"
 #include "platform/posix/PosixShell.h"
 #include "platform/posix/PosixSpawn.h"

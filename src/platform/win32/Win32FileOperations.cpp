@@ -3,8 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/FileOperations.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 
 namespace zv {
 namespace {

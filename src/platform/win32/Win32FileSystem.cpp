@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/FaultInjection.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 
 namespace zv {
 namespace {
@@ -125,8 +124,7 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return ReadResult::kOk;
 }
 
-bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
-  CountWriteAttempt();
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
   const DWORD oldAttrs = Attributes(path);
   const bool existed = oldAttrs != INVALID_FILE_ATTRIBUTES;
   if (existed && (oldAttrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
@@ -136,11 +134,11 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
   Handle file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr));
   if (!file.Valid()) return false;
-  const size_t writable = BytesBeforeWriteFault(bytes.size());
+  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(file.Get(), bytes.substr(0, writable)) && writable == bytes.size() && FlushFileBuffers(file.Get());
   ok = file.Close() && ok;
   if (ok) {
-    ok = !ReplaceFails() && MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
+    ok = !(faults && faults->failReplace) && MoveFileExW(nativeTemp.c_str(), NativePath(path).c_str(),
                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }
   if (!ok) {
@@ -189,22 +187,8 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
   return entries;
 }
 
-std::vector<FolderEntry> ListFolder(const std::wstring& folder) {
-  return TryListFolder(folder).value_or(std::vector<FolderEntry>{});
-}
-
 bool CreateFolder(const std::wstring& path) {
   return CreateDirectoryW(NativePath(path).c_str(), nullptr) || FolderExists(path);
-}
-
-bool CreateFolderPath(const std::wstring& path) {
-  if (path.empty()) return false;
-  if (FolderExists(path)) return true;
-  std::wstring trimmed = path;
-  while (trimmed.size() > 3 && (trimmed.back() == L'\\' || trimmed.back() == L'/')) trimmed.pop_back();
-  const size_t slash = trimmed.find_last_of(L"\\/");
-  if (slash != std::wstring::npos && slash > 2 && !CreateFolderPath(trimmed.substr(0, slash))) return false;
-  return CreateFolder(trimmed);
 }
 
 bool DeleteFileAt(const std::wstring& path) { return DeleteFileW(NativePath(path).c_str()) != 0; }

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "support/TempDir.h"
 
 namespace zv {

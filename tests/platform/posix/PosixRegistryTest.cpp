@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "platform/HostContext.h"
 #include "platform/RegistryService.h"
 #include "support/TempDir.h"

@@ -1,4 +1,5 @@
-#include "platform/FileOperations.h"
+#include "engine/FolderTrees.h"
+#include "platform/HostFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <filesystem>
 
 #include "foundation/PathUtils.h"
-#include "platform/FileSystem.h"
+#include "platform/HostFiles.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -45,12 +46,12 @@ TEST(CopyFolderTree, CopiesEveryLevelAndCreatesTheTargetPath) {
   TempDir dir;
   MakeTree(dir, L"src");
   dir.MakeFolder(L"src\\empty");
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"out\\x\\"), false, false));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"out\\x\\"), false, false));
   EXPECT_EQ(dir.ReadBytes(L"out\\x\\a.txt"), "A");
   EXPECT_EQ(dir.ReadBytes(L"out\\x\\sub\\deep\\d.txt"), "D");
   EXPECT_TRUE(FolderExists(dir.Path(L"out\\x\\empty")));
   EXPECT_EQ(dir.ReadBytes(L"src\\sub\\c.txt"), "C");
-  EXPECT_FALSE(CopyFolderTree(dir.Path(L"missing\\"), dir.Path(L"out2\\"), false, false));
+  EXPECT_FALSE(CopyFolderTree(SystemFileSystem(), dir.Path(L"missing\\"), dir.Path(L"out2\\"), false, false));
   EXPECT_FALSE(dir.Exists(L"out2"));
 }
 
@@ -58,10 +59,10 @@ TEST(CopyFolderTree, OverwriteDecidesWhetherExistingFilesAreReplaced) {
   TempDir dir;
   MakeTree(dir, L"src");
   dir.WriteBytes(L"dst\\sub\\c.txt", "old");
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\c.txt"), "old");
   EXPECT_EQ(dir.ReadBytes(L"dst\\a.txt"), "A");
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\c.txt"), "C");
 }
 
@@ -69,24 +70,24 @@ TEST(CopyFolderTree, AnyFailedEntryFailsTheCopyAndOnlyStopOnFailureEndsIt) {
   TempDir dir;
   MakeTree(dir, L"src");
   dir.MakeFolder(L"dst\\a.txt");  // a folder where a file must go
-  EXPECT_FALSE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
+  EXPECT_FALSE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
   EXPECT_EQ(dir.ReadBytes(L"dst\\b.ini"), "B");
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\deep\\d.txt"), "D");
   TempDir other;
   other.WriteBytes(L"src\\a.txt", "A");
   other.MakeFolder(L"dst\\a.txt");
-  EXPECT_FALSE(CopyFolderTree(other.Path(L"src\\"), other.Path(L"dst\\"), true, true));
+  EXPECT_FALSE(CopyFolderTree(SystemFileSystem(), other.Path(L"src\\"), other.Path(L"dst\\"), true, true));
 }
 
 TEST(CopyFolderTree, IntoItsOwnSubFolderCopiesOnce) {
   TempDir dir;
   MakeTree(dir, L"src");
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"src\\src\\"), false, false));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"src\\src\\"), false, false));
   EXPECT_EQ(dir.ReadBytes(L"src\\src\\a.txt"), "A");
   EXPECT_EQ(dir.ReadBytes(L"src\\src\\sub\\deep\\d.txt"), "D");
   EXPECT_FALSE(dir.Exists(L"src\\src\\src"));
   // A second run copies the tree, not the first copy inside it.
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"src\\sub\\back\\"), false, true));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"src\\sub\\back\\"), false, true));
   EXPECT_TRUE(dir.Exists(L"src\\sub\\back\\src\\a.txt"));
   EXPECT_FALSE(dir.Exists(L"src\\sub\\back\\sub\\back"));
   EXPECT_FALSE(dir.Exists(L"src\\sub\\back\\src\\src"));
@@ -95,9 +96,9 @@ TEST(CopyFolderTree, IntoItsOwnSubFolderCopiesOnce) {
 TEST(CopyFolderTree, OntoItselfChangesNothing) {
   TempDir dir;
   MakeTree(dir, L"src");
-  EXPECT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"src\\"), false, true));
+  EXPECT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"src\\"), false, true));
   EXPECT_EQ(dir.ReadBytes(L"src\\a.txt"), "A");
-  EXPECT_EQ(ListFolder(dir.Path(L"src")).size(), 3u);
+  EXPECT_EQ(ListFolder(SystemFileSystem(), dir.Path(L"src")).size(), 3u);
 }
 
 TEST(UpdateFolderTree, ReplacesOnlyOlderFilesAtEveryLevel) {
@@ -107,12 +108,12 @@ TEST(UpdateFolderTree, ReplacesOnlyOlderFilesAtEveryLevel) {
   dir.WriteBytes(L"dst\\sub\\c.txt", "newer");
   SetAge(dir.Path(L"dst\\a.txt"), 48);
   SetAge(dir.Path(L"src\\sub\\c.txt"), 48);
-  ASSERT_TRUE(UpdateFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
+  ASSERT_TRUE(UpdateFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
   EXPECT_EQ(dir.ReadBytes(L"dst\\a.txt"), "A");
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\c.txt"), "newer");
   EXPECT_FALSE(dir.Exists(L"dst\\b.ini"));
   EXPECT_FALSE(dir.Exists(L"dst\\sub\\deep"));
-  ASSERT_TRUE(UpdateFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
+  ASSERT_TRUE(UpdateFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, true));
   EXPECT_EQ(dir.ReadBytes(L"dst\\b.ini"), "B");
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\deep\\d.txt"), "D");
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\c.txt"), "newer");
@@ -124,20 +125,20 @@ TEST(DeleteFolderTree, ClearAttributesRemovesReadOnlyEntries) {
   MakeReadOnly(dir.Path(L"t\\a.txt"));
   MakeReadOnly(dir.Path(L"t\\sub\\deep\\d.txt"));
   MakeReadOnly(dir.Path(L"t\\sub\\deep"));
-  EXPECT_FALSE(DeleteFolderTree(dir.Path(L"t\\"), false, false, true));
+  EXPECT_FALSE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"t\\"), false, false, true));
   EXPECT_TRUE(dir.Exists(L"t\\a.txt"));
   EXPECT_FALSE(dir.Exists(L"t\\b.ini"));
-  EXPECT_TRUE(DeleteFolderTree(dir.Path(L"t\\"), true, false, true));
+  EXPECT_TRUE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"t\\"), true, false, true));
   EXPECT_FALSE(dir.Exists(L"t"));
-  EXPECT_FALSE(DeleteFolderTree(dir.Path(L"t\\"), true, false, true));
+  EXPECT_FALSE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"t\\"), true, false, true));
 }
 
 TEST(DeleteFolderTree, WithoutRemoveFolderKeepsTheFolderEmpty) {
   TempDir dir;
   MakeTree(dir, L"t");
-  EXPECT_TRUE(DeleteFolderTree(dir.Path(L"t\\"), true, true, false));
+  EXPECT_TRUE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"t\\"), true, true, false));
   EXPECT_TRUE(FolderExists(dir.Path(L"t")));
-  EXPECT_TRUE(ListFolder(dir.Path(L"t")).empty());
+  EXPECT_TRUE(ListFolder(SystemFileSystem(), dir.Path(L"t")).empty());
 }
 
 #ifndef _WIN32
@@ -148,7 +149,7 @@ TEST(DeleteFolderTree, RemovesLinksWithoutFollowingThem) {
   fs::create_directory_symlink(FsPath(dir.Path(L"keep")), FsPath(dir.Path(L"t\\folderLink")));
   fs::create_symlink(FsPath(dir.Path(L"keep\\a.txt")), FsPath(dir.Path(L"t\\fileLink")));
   MakeReadOnly(dir.Path(L"keep\\b.ini"));
-  EXPECT_TRUE(DeleteFolderTree(dir.Path(L"t\\"), true, false, true));
+  EXPECT_TRUE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"t\\"), true, false, true));
   EXPECT_FALSE(dir.Exists(L"t"));
   EXPECT_EQ(dir.ReadBytes(L"keep\\sub\\deep\\d.txt"), "D");
   EXPECT_EQ(dir.ReadBytes(L"keep\\a.txt"), "A");
@@ -159,7 +160,7 @@ TEST(CopyFolderTree, ALinkBackUpTheTreeIsNotFollowedAgain) {
   TempDir dir;
   MakeTree(dir, L"src");
   fs::create_directory_symlink(FsPath(dir.Path(L"src")), FsPath(dir.Path(L"src\\sub\\loop")));
-  EXPECT_TRUE(CopyFolderTree(dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
+  EXPECT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), false, false));
   EXPECT_EQ(dir.ReadBytes(L"dst\\sub\\c.txt"), "C");
   EXPECT_FALSE(dir.Exists(L"dst\\sub\\loop\\a.txt"));
 }
@@ -197,7 +198,7 @@ TEST(MatchingFiles, MatchesNamesWithoutCaseAndSkipsFolders) {
   dir.MakeFolder(L"folder.txt");
   auto names = [&](const std::wstring& mask) {
     std::vector<std::wstring> result;
-    for (const auto& file : MatchingFiles(dir.Path(mask))) result.push_back(LastPathComponent(file));
+    for (const auto& file : MatchingFiles(SystemFileSystem(), dir.Path(mask))) result.push_back(LastPathComponent(file));
     std::sort(result.begin(), result.end());
     return result;
   };
@@ -215,21 +216,21 @@ TEST(DeleteMatchingFiles, LeavesReadOnlyFiles) {
   dir.WriteBytes(L"ro.txt", "");
   dir.WriteBytes(L"c.ini", "");
   MakeReadOnly(dir.Path(L"ro.txt"));
-  EXPECT_FALSE(DeleteMatchingFiles(dir.Path(L"*.txt")));
+  EXPECT_FALSE(DeleteMatchingFiles(SystemFileSystem(), dir.Path(L"*.txt")));
   EXPECT_FALSE(dir.Exists(L"a.txt"));
   EXPECT_TRUE(dir.Exists(L"ro.txt"));
   EXPECT_TRUE(dir.Exists(L"c.ini"));
-  EXPECT_TRUE(DeleteMatchingFiles(dir.Path(L"c.ini")));
+  EXPECT_TRUE(DeleteMatchingFiles(SystemFileSystem(), dir.Path(L"c.ini")));
   EXPECT_FALSE(dir.Exists(L"c.ini"));
 }
 
 TEST(CopyFileMakingPath, CreatesTheMissingFolderOnlyForARealSource) {
   TempDir dir;
   dir.WriteBytes(L"a.txt", "A");
-  ASSERT_TRUE(CopyFileMakingPath(dir.Path(L"a.txt"), dir.Path(L"x\\y\\a.txt"), true));
+  ASSERT_TRUE(CopyFileMakingPath(SystemFileSystem(), dir.Path(L"a.txt"), dir.Path(L"x\\y\\a.txt"), true));
   EXPECT_EQ(dir.ReadBytes(L"x\\y\\a.txt"), "A");
-  EXPECT_FALSE(CopyFileMakingPath(dir.Path(L"a.txt"), dir.Path(L"x\\y\\a.txt"), true));
-  EXPECT_FALSE(CopyFileMakingPath(dir.Path(L"none.txt"), dir.Path(L"z\\a.txt"), false));
+  EXPECT_FALSE(CopyFileMakingPath(SystemFileSystem(), dir.Path(L"a.txt"), dir.Path(L"x\\y\\a.txt"), true));
+  EXPECT_FALSE(CopyFileMakingPath(SystemFileSystem(), dir.Path(L"none.txt"), dir.Path(L"z\\a.txt"), false));
   EXPECT_FALSE(dir.Exists(L"z"));
 }
 
@@ -273,7 +274,7 @@ TEST(IsSourceNewer, OnlyTwoFilesWithALaterSource) {
       {L"new.txt", L"none.txt", false}, {L"none.txt", L"old.txt", false}, {L"new.txt", L"folder", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsSourceNewer(dir.Path(c.source), dir.Path(c.target)), c.newer) << c.source << " " << c.target;
+    EXPECT_EQ(IsSourceNewer(SystemFileSystem(), dir.Path(c.source), dir.Path(c.target)), c.newer) << c.source << " " << c.target;
 }
 
 TEST(IsSameOrInside, JudgesByTheFileSystem) {
@@ -290,7 +291,7 @@ TEST(IsSameOrInside, JudgesByTheFileSystem) {
       {L"ab\\..\\a\\b\\", L"a\\", true}, {L"a\\", L"missing\\", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsSameOrInside(dir.Path(c.inner), dir.Path(c.outer)), c.inside) << c.inner << " in " << c.outer;
+    EXPECT_EQ(IsSameOrInside(SystemFileSystem(), dir.Path(c.inner), dir.Path(c.outer)), c.inside) << c.inner << " in " << c.outer;
 }
 
 // Deep enough to pass the classic Windows path limit several times over.
@@ -299,16 +300,16 @@ TEST(FolderTrees, LongPathsCopyAndDelete) {
   std::wstring deep = dir.Path(L"long\\");
   for (int i = 0; i < 12; ++i) deep += std::wstring(40, static_cast<wchar_t>(L'a' + i)) + kSep;
   ASSERT_GT(deep.size(), 500u);
-  ASSERT_TRUE(CreateFolderPath(deep));
+  ASSERT_TRUE(CreateFolderPath(SystemFileSystem(), deep));
   ASSERT_TRUE(WriteFileAtomic(deep + L"leaf.txt", "leaf"));
-  ASSERT_TRUE(CopyFolderTree(dir.Path(L"long\\"), dir.Path(L"copy\\"), false, false));
+  ASSERT_TRUE(CopyFolderTree(SystemFileSystem(), dir.Path(L"long\\"), dir.Path(L"copy\\"), false, false));
   const std::wstring copied = dir.Path(L"copy\\") + deep.substr(dir.Path(L"long\\").size()) + L"leaf.txt";
   std::string bytes;
   ASSERT_EQ(ReadWholeFile(copied, bytes), ReadResult::kOk);
   EXPECT_EQ(bytes, "leaf");
-  EXPECT_TRUE(IsSameOrInside(deep, dir.Path(L"long\\")));
-  EXPECT_TRUE(DeleteFolderTree(dir.Path(L"long\\"), true, true, true));
-  EXPECT_TRUE(DeleteFolderTree(dir.Path(L"copy\\"), true, true, true));
+  EXPECT_TRUE(IsSameOrInside(SystemFileSystem(), deep, dir.Path(L"long\\")));
+  EXPECT_TRUE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"long\\"), true, true, true));
+  EXPECT_TRUE(DeleteFolderTree(SystemFileSystem(), dir.Path(L"copy\\"), true, true, true));
   EXPECT_FALSE(dir.Exists(L"long"));
   EXPECT_FALSE(dir.Exists(L"copy"));
 }

@@ -1,10 +1,9 @@
-#include "platform/FileOperations.h"
+#include "engine/FolderTrees.h"
 
 #include <algorithm>
 
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
-#include "platform/FileSystem.h"
 
 namespace zv {
 namespace {
@@ -13,8 +12,8 @@ namespace {
 // folder could be listed and every visited entry succeeded; with
 // `stopOnFailure` the walk ends at the first entry that failed.
 template <typename Visit>
-bool WalkFolder(const std::wstring& folder, bool stopOnFailure, Visit&& visit) {
-  const auto entries = TryListFolder(folder);
+bool WalkFolder(FileSystem& files, const std::wstring& folder, bool stopOnFailure, Visit&& visit) {
+  const auto entries = files.TryListFolder(folder);
   if (!entries) return false;
   bool ok = true;
   for (const FolderEntry& entry : *entries) {
@@ -38,12 +37,13 @@ enum class TreeRule {
 // link back up the tree), so every walk ends and copies each file once.
 class TreeCopy {
  public:
-  TreeCopy(TreeRule rule, bool stopOnFailure) : rule_(rule), stopOnFailure_(stopOnFailure) {}
+  TreeCopy(FileSystem& files, TreeRule rule, bool stopOnFailure)
+      : files_(files), rule_(rule), stopOnFailure_(stopOnFailure) {}
 
   bool Run(const std::wstring& source, const std::wstring& target) {
-    if (!FolderExists(source) || !CreateFolderPath(target)) return false;
-    targetRoot_ = IdentityOf(target);
-    return CopyFolder(source, target, IdentityOf(source));
+    if (!files_.FolderExists(source) || !CreateFolderPath(files_, target)) return false;
+    targetRoot_ = files_.IdentityOf(target);
+    return CopyFolder(source, target, files_.IdentityOf(source));
   }
 
  private:
@@ -58,7 +58,7 @@ class TreeCopy {
   bool CopyFolder(const std::wstring& source, const std::wstring& target, const std::optional<FileIdentity>& id) {
     if (MustSkip(id)) return true;
     if (id) walking_.push_back(*id);
-    const bool ok = WalkFolder(source, stopOnFailure_, [&](const FolderEntry& entry) {
+    const bool ok = WalkFolder(files_, source, stopOnFailure_, [&](const FolderEntry& entry) {
       const std::wstring from = source + entry.name;
       const std::wstring to = target + entry.name;
       return entry.isFolder ? CopySubFolder(from + kSep, to + kSep) : CopyFile(from, to);
@@ -68,22 +68,22 @@ class TreeCopy {
   }
 
   bool CopySubFolder(const std::wstring& source, const std::wstring& target) {
-    const auto id = IdentityOf(source);
+    const auto id = files_.IdentityOf(source);
     if (MustSkip(id)) return true;
-    if (rule_ == TreeRule::kUpdateExisting && !FolderExists(target)) return true;
-    if (!CreateFolder(target)) return false;
+    if (rule_ == TreeRule::kUpdateExisting && !files_.FolderExists(target)) return true;
+    if (!files_.CreateFolder(target)) return false;
     // A target that is one of the folders being copied (a tree copied up
     // into its parent, holding a folder of its own name) would take the
     // copy into the source: it fails, so a move keeps its source.
-    return !IsBeingWalked(IdentityOf(target)) && CopyFolder(source, target, id);
+    return !IsBeingWalked(files_.IdentityOf(target)) && CopyFolder(source, target, id);
   }
 
   bool CopyFile(const std::wstring& source, const std::wstring& target) const {
     switch (rule_) {
       case TreeRule::kKeepExisting: {
         // Trying the copy first spares a look-up for every new file.
-        const CopyResult result = CopySingleFile(source, target, true);
-        return result == CopyResult::kCopied || (result == CopyResult::kTargetExists && FileExists(target));
+        const CopyResult result = files_.CopySingleFile(source, target, true);
+        return result == CopyResult::kCopied || (result == CopyResult::kTargetExists && files_.FileExists(target));
       }
       case TreeRule::kReplaceExisting:
         return Copied(source, target, false);
@@ -91,25 +91,26 @@ class TreeCopy {
       case TreeRule::kUpdateExisting:
         break;
     }
-    if (!FileExists(target)) return rule_ == TreeRule::kUpdateExisting || Copied(source, target, true);
-    return !IsSourceNewer(source, target) || Copied(source, target, false);
+    if (!files_.FileExists(target)) return rule_ == TreeRule::kUpdateExisting || Copied(source, target, true);
+    return !IsSourceNewer(files_, source, target) || Copied(source, target, false);
   }
 
-  static bool Copied(const std::wstring& source, const std::wstring& target, bool failIfExists) {
-    return CopySingleFile(source, target, failIfExists) == CopyResult::kCopied;
+  bool Copied(const std::wstring& source, const std::wstring& target, bool failIfExists) const {
+    return files_.CopySingleFile(source, target, failIfExists) == CopyResult::kCopied;
   }
 
+  FileSystem& files_;
   TreeRule rule_;
   bool stopOnFailure_;
   std::optional<FileIdentity> targetRoot_;
   std::vector<FileIdentity> walking_;
 };
 
-bool DeleteEntry(const std::wstring& path, const FolderEntry& entry, bool clearAttributes, bool stopOnFailure) {
-  if (entry.isLink) return entry.isFolder ? RemoveFolderLink(path) : DeleteSingleFile(path);
-  if (clearAttributes) ClearAttributes(path);
-  if (entry.isFolder) return DeleteFolderTree(path + kSep, clearAttributes, stopOnFailure, true);
-  return DeleteSingleFile(path);
+bool DeleteEntry(FileSystem& files, const std::wstring& path, const FolderEntry& entry, bool clearAttributes, bool stopOnFailure) {
+  if (entry.isLink) return entry.isFolder ? files.RemoveFolderLink(path) : files.DeleteSingleFile(path);
+  if (clearAttributes) files.ClearAttributes(path);
+  if (entry.isFolder) return DeleteFolderTree(files, path + kSep, clearAttributes, stopOnFailure, true);
+  return files.DeleteSingleFile(path);
 }
 
 // As the Windows file system matches: a name without a full stop also
@@ -126,74 +127,78 @@ std::wstring ParentFolder(std::wstring path) {
 
 }  // namespace
 
-bool CopyFolderTree(const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool overwrite) {
+bool CopyFolderTree(FileSystem& files, const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool overwrite) {
   const TreeRule rule = overwrite ? TreeRule::kReplaceExisting : TreeRule::kKeepExisting;
-  return TreeCopy(rule, stopOnFailure).Run(source, target);
+  return TreeCopy(files, rule, stopOnFailure).Run(source, target);
 }
 
-bool UpdateFolderTree(const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool addMissing) {
+bool UpdateFolderTree(FileSystem& files, const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool addMissing) {
   const TreeRule rule = addMissing ? TreeRule::kUpdate : TreeRule::kUpdateExisting;
-  return TreeCopy(rule, stopOnFailure).Run(source, target);
+  return TreeCopy(files, rule, stopOnFailure).Run(source, target);
 }
 
-bool DeleteFolderTree(const std::wstring& folder, bool clearAttributes, bool stopOnFailure, bool removeFolder) {
-  if (!FolderExists(folder)) return false;
-  const bool ok = WalkFolder(folder, stopOnFailure, [&](const FolderEntry& entry) {
-    return DeleteEntry(folder + entry.name, entry, clearAttributes, stopOnFailure);
+bool DeleteFolderTree(FileSystem& files, const std::wstring& folder, bool clearAttributes, bool stopOnFailure, bool removeFolder) {
+  if (!files.FolderExists(folder)) return false;
+  const bool ok = WalkFolder(files, folder, stopOnFailure, [&](const FolderEntry& entry) {
+    return DeleteEntry(files, folder + entry.name, entry, clearAttributes, stopOnFailure);
   });
-  return ok && (!removeFolder || RemoveEmptyFolder(folder));
+  return ok && (!removeFolder || files.RemoveEmptyFolder(folder));
 }
 
-std::vector<std::wstring> MatchingFiles(const std::wstring& mask) {
+std::vector<std::wstring> MatchingFiles(FileSystem& files, const std::wstring& mask) {
   const std::wstring folder = FolderOfPath(mask);
   const std::wstring name = mask.substr(folder.size());
-  if (WildcardKind(name) == 0) return FileExists(mask) ? std::vector<std::wstring>{mask} : std::vector<std::wstring>{};
-  std::vector<std::wstring> files;
-  if (folder.empty()) return files;
-  for (const FolderEntry& entry : ListFolder(folder))
-    if (!entry.isFolder && NameMatchesMask(entry.name, name)) files.push_back(folder + entry.name);
-  return files;
+  std::vector<std::wstring> matches;
+  if (WildcardKind(name) == 0) {
+    if (files.FileExists(mask)) matches.push_back(mask);
+    return matches;
+  }
+  if (folder.empty()) return matches;
+  for (const FolderEntry& entry : ListFolder(files, folder))
+    if (!entry.isFolder && NameMatchesMask(entry.name, name)) matches.push_back(folder + entry.name);
+  return matches;
 }
 
-bool DeleteMatchingFiles(const std::wstring& mask) {
+bool DeleteMatchingFiles(FileSystem& files, const std::wstring& mask) {
   bool ok = true;
-  for (const std::wstring& file : MatchingFiles(mask)) ok = DeleteSingleFile(file) && ok;
+  for (const std::wstring& file : MatchingFiles(files, mask)) ok = files.DeleteSingleFile(file) && ok;
   return ok;
 }
 
-bool CopyFileMakingPath(const std::wstring& source, const std::wstring& target, bool failIfExists) {
-  CopyResult result = CopySingleFile(source, target, failIfExists);
+bool CopyFileMakingPath(FileSystem& files, const std::wstring& source, const std::wstring& target, bool failIfExists) {
+  CopyResult result = files.CopySingleFile(source, target, failIfExists);
   // Only a missing target folder is worth creating: a missing source would
   // leave an empty folder behind and fail again.
-  if (result == CopyResult::kPathNotFound && FileExists(source) && CreateFolderPath(FolderOfPath(target)))
-    result = CopySingleFile(source, target, failIfExists);
+  if (result == CopyResult::kPathNotFound && files.FileExists(source) &&
+      CreateFolderPath(files, FolderOfPath(target)))
+    result = files.CopySingleFile(source, target, failIfExists);
   return result == CopyResult::kCopied;
 }
 
-bool IsSourceNewer(const std::wstring& source, const std::wstring& target) {
-  const auto sourceTime = LastWriteTime(source);
-  const auto targetTime = LastWriteTime(target);
+bool IsSourceNewer(FileSystem& files, const std::wstring& source, const std::wstring& target) {
+  const auto sourceTime = files.LastWriteTime(source);
+  const auto targetTime = files.LastWriteTime(target);
   return sourceTime && targetTime && *sourceTime > *targetTime;
 }
 
-bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
-  const auto outerId = IdentityOf(outer);
+bool IsSameOrInside(FileSystem& files, const std::wstring& inner, const std::wstring& outer) {
+  const auto outerId = files.IdentityOf(outer);
   if (!outerId) return false;
   // A folder yet to be made lies where its nearest existing ancestor does.
   std::wstring path = inner;
-  auto id = IdentityOf(path);
+  auto id = files.IdentityOf(path);
   while (!id) {
     std::wstring parent = ParentFolder(path);
     if (parent.size() >= path.size()) return false;
     path = std::move(parent);
-    id = IdentityOf(path);
+    id = files.IdentityOf(path);
   }
   // From there up through the file system's own parents, which neither links
   // nor ".." in the spelling can mislead.
   for (;;) {
     if (id == outerId) return true;
     path = IncludeTrailingSeparator(path) + L".." + kSep;
-    const auto parent = IdentityOf(path);
+    const auto parent = files.IdentityOf(path);
     if (!parent || parent == id) return false;
     id = parent;
   }

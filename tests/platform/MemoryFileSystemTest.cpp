@@ -1,0 +1,147 @@
+#include "platform/MemoryFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/SectionProcessor.h"
+#include "foundation/PathUtils.h"
+#include "platform/Text.h"
+#include "support/LogRecorder.h"
+#include "support/TempDir.h"
+
+namespace zv {
+namespace {
+
+#ifdef _WIN32
+const std::wstring kMemoryRoot = L"C:\\mem\\";
+#else
+const std::wstring kMemoryRoot = L"/mem/";
+#endif
+
+// The same steps on the host's file system (in a temporary folder) and on the
+// in-memory one must give the same answers: tests and fuzzing that use the
+// memory one then say something about the real one.
+class FileSystemContract : public ::testing::TestWithParam<bool> {
+ protected:
+  FileSystemContract() : files_(GetParam() ? memory_ : SystemFileSystem()) {
+    root_ = GetParam() ? kMemoryRoot : dir_.path();
+    EXPECT_TRUE(CreateFolderPath(files_, root_));
+  }
+
+  std::wstring At(const std::wstring& relative) const { return root_ + relative; }
+  std::string Read(const std::wstring& relative) {
+    std::string bytes;
+    files_.ReadWholeFile(At(relative), bytes);
+    return bytes;
+  }
+  std::vector<std::wstring> Names(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    for (const FolderEntry& entry : ListFolder(files_, At(folder))) names.push_back(entry.name);
+    return names;
+  }
+
+  test::TempDir dir_;
+  MemoryFileSystem memory_;
+  FileSystem& files_;
+  std::wstring root_;
+};
+
+TEST_P(FileSystemContract, WritesNeedTheirFolderAndReadBack) {
+  std::string bytes = "x";
+  EXPECT_EQ(files_.ReadWholeFile(At(L"none"), bytes), ReadResult::kMissing);
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(files_.WriteFileAtomic(At(L"sub") + kSep + L"a.ini", "a"));
+  ASSERT_TRUE(files_.CreateFolder(At(L"sub")));
+  EXPECT_EQ(files_.ReadWholeFile(At(L"sub"), bytes), ReadResult::kMissing) << "a folder is no file";
+  EXPECT_TRUE(files_.WriteFileAtomic(At(L"sub") + kSep + L"a.ini", "first"));
+  EXPECT_TRUE(files_.WriteFileAtomic(At(L"sub") + kSep + L"a.ini", "second"));
+  EXPECT_TRUE(files_.AppendToFile(At(L"sub") + kSep + L"a.ini", "+"));
+  EXPECT_EQ(Read(L"sub" + std::wstring(1, kSep) + L"a.ini"), "second+");
+  EXPECT_FALSE(files_.WriteFileAtomic(At(L"sub"), "no")) << "a folder is not replaced";
+  EXPECT_TRUE(files_.FolderExists(At(L"sub")));
+  EXPECT_FALSE(files_.FileExists(At(L"sub")));
+}
+
+TEST_P(FileSystemContract, CopiesKeepTheTimeAndRefuseWhatTheyMust) {
+  ASSERT_TRUE(files_.WriteFileAtomic(At(L"a"), "A"));
+  ASSERT_TRUE(files_.WriteFileAtomic(At(L"b"), "B"));
+  EXPECT_EQ(files_.CopySingleFile(At(L"a"), At(L"b"), true), CopyResult::kTargetExists);
+  EXPECT_EQ(Read(L"b"), "B");
+  EXPECT_EQ(files_.CopySingleFile(At(L"a"), At(L"no") + kSep + L"b", false), CopyResult::kPathNotFound);
+  EXPECT_EQ(files_.CopySingleFile(At(L"none"), At(L"c"), false), CopyResult::kFailed);
+  EXPECT_EQ(files_.CopySingleFile(At(L"a"), At(L"a"), false), CopyResult::kFailed);
+  EXPECT_EQ(files_.CopySingleFile(At(L"a"), At(L"b"), false), CopyResult::kCopied);
+  EXPECT_EQ(Read(L"b"), "A");
+  EXPECT_EQ(files_.LastWriteTime(At(L"a")), files_.LastWriteTime(At(L"b")));
+  EXPECT_FALSE(files_.LastWriteTime(root_));
+}
+
+TEST_P(FileSystemContract, ListingsDeletionAndEmptyFiles) {
+  ASSERT_TRUE(files_.CreateFolder(At(L"d")));
+  for (const wchar_t* name : {L"b", L"A", L"c"}) ASSERT_TRUE(files_.WriteFileAtomic(At(L"d") + kSep + name, "x"));
+  ASSERT_TRUE(files_.CreateFolder(At(L"d") + kSep + L"Sub"));
+  EXPECT_EQ(Names(L"d"), (std::vector<std::wstring>{L"A", L"b", L"c", L"Sub"}));
+  EXPECT_FALSE(files_.TryListFolder(At(L"none")));
+  EXPECT_FALSE(files_.RemoveEmptyFolder(At(L"d")));
+  EXPECT_TRUE(files_.DeleteSingleFile(At(L"d") + kSep + L"b"));
+  EXPECT_FALSE(files_.DeleteSingleFile(At(L"d") + kSep + L"b"));
+  EXPECT_FALSE(files_.DeleteSingleFile(At(L"d") + kSep + L"Sub")) << "a folder is no file";
+  EXPECT_TRUE(files_.RemoveEmptyFolder(At(L"d") + kSep + L"Sub"));
+  EXPECT_TRUE(files_.CreateEmptyFile(At(L"e"), false));
+  EXPECT_FALSE(files_.CreateEmptyFile(At(L"e"), false));
+  ASSERT_TRUE(files_.WriteFileAtomic(At(L"e"), "full"));
+  EXPECT_TRUE(files_.CreateEmptyFile(At(L"e"), true));
+  EXPECT_EQ(Read(L"e"), "");
+}
+
+TEST_P(FileSystemContract, AppendingAFileAndIdentities) {
+  ASSERT_TRUE(files_.WriteFileAtomic(At(L"s"), "S"));
+  EXPECT_FALSE(files_.AppendFileContents(At(L"s"), At(L"t"), false));
+  EXPECT_TRUE(files_.AppendFileContents(At(L"s"), At(L"t"), true));
+  EXPECT_TRUE(files_.AppendFileContents(At(L"s"), At(L"t"), false));
+  EXPECT_EQ(Read(L"t"), "SS");
+  EXPECT_FALSE(files_.AppendFileContents(At(L"s"), At(L"s"), false));
+  ASSERT_TRUE(files_.CreateFolder(At(L"f")));
+  EXPECT_EQ(files_.IdentityOf(At(L"f") + kSep + L".." + kSep + L"s"), files_.IdentityOf(At(L"s")));
+  EXPECT_NE(files_.IdentityOf(At(L"s")), files_.IdentityOf(At(L"t")));
+  EXPECT_FALSE(files_.IdentityOf(At(L"none")));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostAndMemory, FileSystemContract, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Memory" : "Host"; });
+
+TEST(MemoryFileSystem, ReadOnlyFilesStay) {
+  MemoryFileSystem files;
+  files.PutFile(kMemoryRoot + L"r.ini", "R", true);
+  EXPECT_FALSE(files.WriteFileAtomic(kMemoryRoot + L"r.ini", "W"));
+  EXPECT_FALSE(files.DeleteSingleFile(kMemoryRoot + L"r.ini"));
+  EXPECT_EQ(files.CopySingleFile(kMemoryRoot + L"r.ini", kMemoryRoot + L"copy", false), CopyResult::kCopied);
+  EXPECT_FALSE(files.WriteFileAtomic(kMemoryRoot + L"copy", "W")) << "the attribute travels with the copy";
+  EXPECT_TRUE(files.ClearAttributes(kMemoryRoot + L"r.ini"));
+  EXPECT_TRUE(files.DeleteSingleFile(kMemoryRoot + L"r.ini"));
+}
+
+// Commands run on an application whose file system is the memory one change
+// only that: the engine has no other way to a file.
+TEST(MemoryFileSystem, CommandsChangeOnlyTheMemoryFiles) {
+  test::TempDir dir;
+  MemoryFileSystem files;
+  files.PutFile(kMemoryRoot + L"app.ini", "[S]\r\nold=1\r\n");
+  files.PutFile(kMemoryRoot + L"tree" + kSep + L"in" + kSep + L"x.txt", "X");
+  HostContext host{dir.path(), dir.path()};
+  host.fileSystem = &files;
+  AppContext app(host);
+  test::LogRecorder log(app.Progress);
+  PresetRun run(app);
+  ProcessSection(run, L"im|app.ini|S", {L"new=2"}, kMemoryRoot, L"");
+  ProcessSection(run, L"fC", {L"tree\\|copy\\"}, kMemoryRoot, L"");
+  ProcessSection(run, L"fe", {L"made.txt|"}, kMemoryRoot, L"");
+  EXPECT_EQ(files.FileBytes(kMemoryRoot + L"app.ini"), "[S]\r\nold=1\r\nnew=2\r\n\r\n");
+  EXPECT_EQ(files.FileBytes(kMemoryRoot + L"copy" + kSep + L"in" + kSep + L"x.txt"), "X");
+  EXPECT_EQ(files.FileBytes(kMemoryRoot + L"made.txt"), "");
+  EXPECT_TRUE(ListFolder(SystemFileSystem(), dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,22 @@
+#pragma once
+// A file system in front of another that counts the atomic writes asked of
+// it and, while `failWrites` is set, fails them without writing anything.
+
+#include "platform/FileSystemWrapper.h"
+
+namespace zv::test {
+
+class FaultyFileSystem : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+
+  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override {
+    ++writeAttempts;
+    return !failWrites && inner_.WriteFileAtomic(path, bytes);
+  }
+
+  bool failWrites = false;
+  int writeAttempts = 0;
+};
+
+}  // namespace zv::test
