@@ -87,10 +87,7 @@ bool MainUnit::BuildMainWindow() {
 }
 
 void MainUnit::BuildLeftPages() {
-  ui::TabSetArgs pages;
-  pages.parent = &window_;
-  pages.dock = ui::Dock::kLeft;
-  pages.size = 287;
+  auto pages = ui::DockedIn<ui::TabSetArgs>(window_, ui::Dock::kLeft, 287);
   pages.onSelectionChanged = [this](int page) { OnLeftPageChosen(page); };
   leftPages_.Create(pages);
   ui::Panel& presets = leftPages_.AddPage(L"!");
@@ -98,18 +95,14 @@ void MainUnit::BuildLeftPages() {
   leftPages_.AddPage(L"!");
   leftPages_.AddPage(L"!");
 
-  ui::SplitterArgs splitter;
-  splitter.parent = &window_;
-  splitter.dock = ui::Dock::kLeft;
+  auto splitter = ui::DockedIn<ui::SplitterArgs>(window_, ui::Dock::kLeft);
   splitter.target = &leftPages_;
   splitter.minTargetSize = 100;
   splitter.minRestSize = 100;
   splitter.onMoved = [this](int width) { leftPaneRatio_ = LeftPaneRatio(width, window_.ClientWidth()); };
   mainSplitter_.Create(splitter);
 
-  ui::TreeViewArgs tree;
-  tree.parent = &presets;
-  tree.dock = ui::Dock::kFill;
+  auto tree = ui::DockedIn<ui::TreeViewArgs>(presets, ui::Dock::kFill);
   tree.indent = 12;
   tree.onSelectionChanged = [this] { ShowNodeInformation(); };
   tree.onDoubleClick = [this] { ApplySelectedPreset(); };
@@ -117,32 +110,21 @@ void MainUnit::BuildLeftPages() {
   tree.onContextMenu = [this](POINT p) { OnContextMenu(p); };
   tree_.Create(tree);
 
-  ui::PanelArgs bar;
-  bar.parent = &presets;
-  bar.dock = ui::Dock::kBottom;
-  bar.size = 37;
+  auto bar = ui::DockedIn<ui::PanelArgs>(presets, ui::Dock::kBottom, 37);
   buttonBar_.Create(bar);
-  ui::ButtonArgs apply;
-  apply.parent = &buttonBar_;
-  apply.dock = ui::Dock::kLeft;
-  apply.size = 125;
+  auto apply = ui::DockedIn<ui::ButtonArgs>(buttonBar_, ui::Dock::kLeft, 125);
   apply.takesFocus = false;
   apply.enabled = false;
   apply.onClick = [this] { ApplySelectedPreset(); };
   applyButton_.Create(apply);
-  ui::ButtonArgs reread;
-  reread.parent = &buttonBar_;
-  reread.dock = ui::Dock::kRight;
-  reread.size = 117;
+  auto reread = ui::DockedIn<ui::ButtonArgs>(buttonBar_, ui::Dock::kRight, 117);
   reread.takesFocus = false;
   reread.onClick = [this] { RereadAll(); };
   rereadButton_.Create(reread);
 }
 
 void MainUnit::BuildRightPages() {
-  ui::TabSetArgs pages;
-  pages.parent = &window_;
-  pages.dock = ui::Dock::kFill;
+  auto pages = ui::DockedIn<ui::TabSetArgs>(window_, ui::Dock::kFill);
   rightPages_.Create(pages);
   ui::Panel& information = rightPages_.AddPage(L"!");
   // The licence and help texts are filled by the About screen.
@@ -152,37 +134,25 @@ void MainUnit::BuildRightPages() {
 }
 
 void MainUnit::BuildInformationPanel(ui::Panel& page) {
-  ui::PanelArgs panel;
-  panel.parent = &page;
-  panel.dock = ui::Dock::kBottom;
-  panel.size = 90;
+  auto panel = ui::DockedIn<ui::PanelArgs>(page, ui::Dock::kBottom, 90);
   panel.backgroundColour = COLOR_3DHILIGHT;
   informationPanel_.Create(panel);
 
-  ui::PanelArgs bar;
-  bar.parent = &informationPanel_;
-  bar.dock = ui::Dock::kTop;
-  bar.size = kAuthorBarHeight;
+  auto bar = ui::DockedIn<ui::PanelArgs>(informationPanel_, ui::Dock::kTop, kAuthorBarHeight);
   bar.margins.top = 6;
   bar.transparent = true;
   bar.visible = false;
   authorBar_.Create(bar);
-  ui::LabelArgs caption;
-  caption.parent = &authorBar_;
-  caption.dock = ui::Dock::kLeft;
+  auto caption = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kLeft);
   caption.autoWidth = true;
   caption.text = L"!";
   authorCaption_.Create(caption);
-  ui::LabelArgs name;
-  name.parent = &authorBar_;
-  name.dock = ui::Dock::kFill;
+  auto name = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kFill);
   authorName_.Create(name);
   authorFont_ = ui::MakeFont({L"Tahoma", 11, RUSSIAN_CHARSET});
   authorName_.SetFont(authorFont_.get());
 
-  ui::EditArgs text;
-  text.parent = &informationPanel_;
-  text.dock = ui::Dock::kFill;
+  auto text = ui::DockedIn<ui::EditArgs>(informationPanel_, ui::Dock::kFill);
   text.multiLine = true;
   text.readOnly = true;
   text.border = false;
@@ -190,17 +160,13 @@ void MainUnit::BuildInformationPanel(ui::Panel& page) {
   text.backgroundColour = COLOR_WINDOW;
   description_.Create(text);
 
-  ui::SplitterArgs splitter;
-  splitter.parent = &page;
-  splitter.dock = ui::Dock::kBottom;
+  auto splitter = ui::DockedIn<ui::SplitterArgs>(page, ui::Dock::kBottom);
   splitter.target = &informationPanel_;
   splitter.minTargetSize = 20;
   splitter.minRestSize = 20;
   informationSplitter_.Create(splitter);
 
-  ui::PanelArgs preview;
-  preview.parent = &page;
-  preview.dock = ui::Dock::kFill;
+  auto preview = ui::DockedIn<ui::PanelArgs>(page, ui::Dock::kFill);
   previewArea_.Create(preview);
 }
 
@@ -363,9 +329,11 @@ void MainUnit::ShowNodeInformation() {
   authorBar_.SetVisible(info.authorBarVisible);
   description_.SetText(info.description);
   if (bold) {
+    previewArea_.HidePreview();
     tree_.Expand(node);
     return;
   }
+  previewArea_.ShowPreview(records->preset.get());
   tree_.Focus();
 }
 
@@ -385,9 +353,15 @@ void MainUnit::ApplySelectedPreset() {
   if (app_.MainSettings->Configuration.AutoClose) endProcess();
 }
 
-void MainUnit::ShowProgressForApply() {}
+void MainUnit::ShowProgressForApply() {
+  if (!progress_) progress_ = std::make_unique<ProgressWindow>(app_, window_.hwnd());
+  progress_->ShowForApply();
+}
 
-void MainUnit::CloseProgressAfterApply() {}
+// The "Don't close progress window" option keeps it open.
+void MainUnit::CloseProgressAfterApply() {
+  if (!app_.MainSettings->Configuration.ShowProgress) progress_->Hide();
+}
 
 void MainUnit::RereadAll() {
   ClearTree();

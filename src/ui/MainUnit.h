@@ -13,6 +13,8 @@
 #include "engine/StartUp.h"
 #include "screens/MainWindowRules.h"
 #include "ui/CatalogueTree.h"
+#include "ui/PreviewPane.h"
+#include "ui/ProgressWindow.h"
 #include "ui/win/Button.h"
 #include "ui/win/Edit.h"
 #include "ui/win/Label.h"
@@ -66,6 +68,9 @@ class MainUnit {
   ui::Label& AuthorName() { return authorName_; }
   ui::Edit& Description() { return description_; }
   HMENU ContextMenu() const { return contextMenu_.get(); }
+  PreviewPane& Preview() { return previewArea_; }
+  // Null until the first Apply.
+  ProgressWindow* Progress() { return progress_.get(); }
   HTREEITEM CurrentNode() const { return currentNode_; }
   NodeKind CurrentKind() const;
 
@@ -113,7 +118,8 @@ class MainUnit {
   ui::Label authorName_;
   ui::Edit description_;
   ui::Splitter informationSplitter_;
-  ui::Panel previewArea_;
+  PreviewPane previewArea_;
+  std::unique_ptr<ProgressWindow> progress_;
   win::OwnedFont authorFont_;
   win::OwnedMenu contextMenu_;
 

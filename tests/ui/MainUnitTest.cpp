@@ -137,7 +137,7 @@ class MainUnitTest : public test::AppFixture {
     return count;
   }
 
-  // Where the context menu would open: the last mouse release at this point.
+  // A right button released at this point (client coordinates).
   void ReleaseMouseAt(POINT client) {
     SendMessageW(Tree().hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
   }
@@ -202,10 +202,14 @@ TEST_F(MainUnitTest, SelectingCategoriesAndPresetsFillsTheInformationPane) {
     SCOPED_TRACE(testing::PrintToString(Tree().NodeText(node)));
     EXPECT_EQ(unit_->ApplyButton().IsEnabled(), c.apply);
     EXPECT_EQ(unit_->AuthorBar().IsVisible(), c.authorBar);
-    if (c.authorBar) EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(c.authorHeight));
+    if (c.authorBar) {
+      EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(c.authorHeight));
+    }
     EXPECT_EQ(unit_->Description().Text(), c.description);
     EXPECT_EQ(unit_->RightPages().Selected(), rpInformation);
-    if (!c.apply) EXPECT_TRUE(Tree().IsExpanded(node));
+    if (!c.apply) {
+      EXPECT_TRUE(Tree().IsExpanded(node));
+    }
   }
 }
 
@@ -219,6 +223,13 @@ TEST_F(MainUnitTest, ApplyChangesTheTargetAndRemembersTheSelection) {
   EXPECT_EQ(app_.MainSettings->Configuration.LastCategory, L"Games");
   EXPECT_TRUE(IsWindowEnabled(unit_->Window().hwnd()));
   EXPECT_EQ(ended_, 0);
+  // ShowProgress=0: the progress window closes (hides) after the preset.
+  ASSERT_NE(unit_->Progress(), nullptr);
+  EXPECT_FALSE(unit_->Progress()->IsVisible());
+  wchar_t title[64] = {};
+  GetWindowTextW(unit_->Progress()->Handle(), title, 64);
+  EXPECT_EQ(std::wstring(title), L"Completed 100%");
+  EXPECT_NE(unit_->Progress()->LogText().find(L" > Preset \"Fast.zv\" is applied.\r\n"), std::wstring::npos);
 }
 
 TEST_F(MainUnitTest, AutoCloseEndsRightAfterTheFirstPreset) {
@@ -278,8 +289,8 @@ TEST_F(MainUnitTest, CloseWritesTheOptionsOfThePageAndLastCategory) {
   ui::Window::PumpPendingMessages();
   EXPECT_EQ(dir_.ReadBytes(L"Config.ini"),
             "[Configuration]\r\nPresetsDirectory=Presets\r\nFreePresetsDirectory=Free\r\n"
-            "ShowFreePresets=1\r\nShowProgress=0\r\nTopMost=0\r\nLastCategory=Tools\r\nAutoClose=0\r\n"
-            "[PreActions]\r\nmainPre\r\n");
+            "ShowFreePresets=1\r\nShowProgress=0\r\nTopMost=0\r\nLastCategory=Tools\r\nAutoClose=0\r\n\r\n"
+            "[PreActions]\r\nmainPre\r\n\r\n");
 }
 
 // The menu offers what the node under the last mouse release allows, and
@@ -317,14 +328,21 @@ TEST_F(MainUnitTest, ContextMenuByTheNodeUnderTheLastMouseRelease) {
       HTREEITEM node = c.node.size() == 1 ? Node({c.node[0]}) : Node({c.node[0], c.node[1]});
       at = CentreOf(node);
     }
-    ReleaseMouseAt(at);
-    std::vector<UINT> ids;
+    // A right click released there opens the menu; opened again from the
+    // keyboard with the selection elsewhere, it still acts on that node.
+    std::vector<UINT> ids, idsFromKeyboard;
     WhileModal read([&] {
       ids = MenuIds(unit_->ContextMenu());
       EndMenu();
     });
-    // From the keyboard: the menu acts on the node under the last release.
+    ReleaseMouseAt(at);
+    Tree().Select(Node({L"Tools"}));
+    WhileModal readAgain([&] {
+      idsFromKeyboard = MenuIds(unit_->ContextMenu());
+      EndMenu();
+    });
     SendMessageW(Tree().hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree().hwnd()), MAKELPARAM(-1, -1));
+    EXPECT_EQ(idsFromKeyboard, c.ids);
     EXPECT_EQ(ids, c.ids);
     shell_.calls.clear();
     for (UINT id : c.ids) {

@@ -44,6 +44,17 @@ struct ControlArgs {
   std::wstring text;
 };
 
+// The args of a control docked in `parent`; `size` at 96 DPI, 0 keeps the
+// args' own default.
+template <typename Args>
+Args DockedIn(class Control& parent, Dock dock, int size = 0) {
+  Args args;
+  args.parent = &parent;
+  args.dock = dock;
+  if (size > 0) args.size = size;
+  return args;
+}
+
 class Control {
  public:
   Control(const Control&) = delete;
