@@ -48,7 +48,13 @@ TEST_F(PreviewPaneTest, RtfTemplateIsExpandedIntoTheRichTextBox) {
   pane_.ShowPreview(PresetWithPreview(L"Cat\\Scheme.RtfZv").get());
   EXPECT_TRUE(RichTextShown());
   EXPECT_FALSE(PictureShown());
-  EXPECT_EQ(pane_.RichTextBox().PlainText().substr(0, 21), L"Background #1E1E1E");
+  EXPECT_EQ(pane_.RichTextBox().PlainText(), L"Background #1E1E1E");
+
+  // Another preset sharing the template gets its own values.
+  auto other = MakePreset(L"Cat\\Light.zv", L"[Colors]\r\nBackground=#FDF6E3\r\n");
+  other->Configuration.Preview = dir_.Path(L"Cat\\Scheme.RtfZv");
+  pane_.ShowPreview(other.get());
+  EXPECT_EQ(pane_.RichTextBox().PlainText(), L"Background #FDF6E3");
 }
 
 TEST_F(PreviewPaneTest, PicturesOfEveryFormatAndLetterCaseShowAtTheirSize) {
