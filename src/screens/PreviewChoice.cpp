@@ -30,7 +30,7 @@ PreviewKind PreviewKindOfPath(const std::wstring& path) {
 
 PreviewChoice ChoosePreview(const TPresetInfo& preset) {
   const std::wstring& path = preset.Configuration.Preview;
-  if (path.empty() || !FileExists(path)) return {};
+  if (path.empty() || !SystemFileSystem().FileExists(path)) return {};
   return {PreviewKindOfPath(path), path};
 }
 

@@ -20,6 +20,13 @@ constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula};
 
 UINT MenuId(MenuCommand command) { return kMenuIdBase + static_cast<UINT>(command); }
 
+// The log files named on the command line stay open for the whole run;
+// naming them again on a Reread would write every line twice.
+std::vector<std::wstring> WithoutLogSwitches(std::vector<std::wstring> args) {
+  std::erase_if(args, [](const std::wstring& arg) { return arg.starts_with(L"/log="); });
+  return args;
+}
+
 std::wstring ProgramFile() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -62,7 +69,7 @@ TWindowPlacement CurrentPlacement(HWND hwnd) {
 MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLists lists)
     : endProcess([] { ExitProcess(0); }),
       app_(app),
-      args_(std::move(args)),
+      args_(WithoutLogSwitches(std::move(args))),
       lists_(std::move(lists)),
       catalogue_(app, tree_) {}
 

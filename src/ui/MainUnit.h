@@ -33,7 +33,8 @@ enum RightPage { rpInformation, rpEula, rpHelp };
 class MainUnit {
  public:
   // `args` and `lists` are those of the StartUp that ran before; Reread runs
-  // StartUp again over the same arguments.
+  // StartUp again over the same arguments (but for "/log=", whose logs stay
+  // open).
   MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLists lists);
   ~MainUnit();
   MainUnit(const MainUnit&) = delete;
@@ -101,7 +102,7 @@ class MainUnit {
   void CloseProgressAfterApply();
 
   AppContext& app_;
-  std::vector<std::wstring> args_;
+  std::vector<std::wstring> args_;  // for Reread
   TCatalogueLists lists_;
 
   ui::Window window_;

@@ -103,10 +103,10 @@ class MainUnitTest : public test::AppFixture {
     ui::Window::PumpPendingMessages();
   }
 
-  void Start() {
+  void Start(const std::vector<std::wstring>& args = {}) {
     TCatalogueLists lists;
-    ASSERT_EQ(StartUp(app_, {}, lists), StartUpResult::kShowCatalogue);
-    unit_ = std::make_unique<MainUnit>(app_, std::vector<std::wstring>{}, lists);
+    ASSERT_EQ(StartUp(app_, args, lists), StartUpResult::kShowCatalogue);
+    unit_ = std::make_unique<MainUnit>(app_, args, lists);
     unit_->endProcess = [this] { ++ended_; };
     ASSERT_TRUE(unit_->BuildMainWindow());
     unit_->Show();
@@ -279,6 +279,17 @@ TEST_F(MainUnitTest, F5RereadsTheCatalogue) {
   PressKey(VK_F5);
   EXPECT_NE(Node({L"Games", L"New"}), nullptr);
   EXPECT_EQ(Tree().Selected(), Node({L"Games", L"Fast"}));
+}
+
+// A log named on the command line gets each line once, also after Rereads.
+TEST_F(MainUnitTest, RereadKeepsOneLogOfTheCommandLine) {
+  Start({L"/log=" + dir_.Path(L"run.log")});
+  PressKey(VK_F5);
+  PressKey(VK_F5);
+  unit_->ApplyButton().Click();
+  const std::string logged = dir_.ReadBytes(L"run.log");
+  EXPECT_EQ(logged.find(" > Applying preset"), logged.rfind(" > Applying preset"));
+  EXPECT_NE(logged.find(" > Applying preset"), std::string::npos);
 }
 
 TEST_F(MainUnitTest, CloseWritesTheOptionsOfThePageAndLastCategory) {
