@@ -349,7 +349,7 @@ void MainUnit::ApplySelectedPreset() {
   const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
   if (!records || tree_.IsBold(currentNode_) || applying_) return;
   const std::shared_ptr<TPresetInfo> preset = records->preset;
-  RememberLastPreset(*app_.MainSettings, *preset);
+  RememberLastPreset(app_.Host.files(), *app_.MainSettings, *preset);
   applying_ = true;
   EnableWindow(window_.hwnd(), FALSE);
   ShowProgressForApply();

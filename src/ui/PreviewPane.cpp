@@ -1,5 +1,6 @@
 #include "ui/PreviewPane.h"
 
+#include "platform/FileSystem.h"
 #include "preview/PreviewGenerator.h"
 #include "screens/PreviewChoice.h"
 #include "ui/PictureDecoder.h"
@@ -40,7 +41,7 @@ void PreviewPane::HidePreview() {
 }
 
 void PreviewPane::ShowRichText(const std::wstring& templatePath, const TPresetInfo& preset) {
-  richText_.LoadRtf(ExpandPreviewTemplate(templatePath, preset));
+  richText_.LoadRtf(ExpandPreviewTemplate(SystemFileSystem(), templatePath, preset));
   imageBox_.SetVisible(false);
   richText_.SetVisible(true);
   LayoutChildren();
