@@ -15,6 +15,10 @@
 #include "platform/RegistryService.h"
 #include "platform/ShellService.h"
 
+#ifdef _WIN32
+#include "ui/RunMainWindow.h"
+#endif
+
 namespace zv {
 namespace {
 
@@ -48,6 +52,12 @@ int Run(const std::vector<std::wstring>& args) {
       ShowUsage(kUsageText);
       return 0;
     case StartUpResult::kShowCatalogue:
+#ifdef _WIN32
+      return RunMainWindow(app, args, std::move(lists));
+#else
+      [[fallthrough]];
+#endif
+    case StartUpResult::kListCatalogue:
       WriteStdout(FormatCatalogueListing(app, lists));
       return 0;
   }

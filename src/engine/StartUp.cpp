@@ -13,8 +13,10 @@ namespace zv {
 const wchar_t kUsageText[] =
     L"Zarvo applies presets: files that change the settings of other programs.\n"
     L"\n"
-    L"zarvo                       the catalogue of categories and presets\n"
-    L"zarvo /c Category ...       the catalogue of these categories only\n"
+    L"zarvo                       the main window (on Linux: the catalogue of categories and presets)\n"
+    L"zarvo /list                 the catalogue of categories and presets, printed to the console\n"
+    L"zarvo /c Category ...       the window or catalogue with these categories only\n"
+    L"                            (/list /c Category ... prints them)\n"
     L"zarvo /a Category\\file.zv ...  apply presets of the catalogue, then end\n"
     L"zarvo /A file.zv ...        apply preset files (relative to the current folder), then end\n"
     L"zarvo file.zv ...           the same as /A\n"
@@ -35,13 +37,15 @@ class StartUpPass {
     for (size_t i = 0; i < args_.size(); ++i) {
       const std::wstring& arg = args_[i];
       if (arg == L"/c") {
-        if (NarrowCategories(i + 1)) return StartUpResult::kShowCatalogue;
+        if (NarrowCategories(i + 1)) return Catalogue();
         break;
       }
       if (arg == L"/a") return ApplyCatalogPresets(i + 1);
       if (arg == L"/A") return ApplyPresetFiles(i + 1);
       if (arg == L"/?") return StartUpResult::kShowUsage;
-      if (arg.starts_with(L"/log=")) {
+      if (arg == L"/list") {
+        listRequested_ = true;
+      } else if (arg.starts_with(L"/log=")) {
         OpenLog(arg.substr(5));
       } else if (arg.size() > 2 && arg.starts_with(L"/!")) {
         OverrideForbidden(arg.substr(2));
@@ -50,10 +54,14 @@ class StartUpPass {
       }
     }
     ListCatalogue();
-    return StartUpResult::kShowCatalogue;
+    return Catalogue();
   }
 
  private:
+  StartUpResult Catalogue() const {
+    return listRequested_ ? StartUpResult::kListCatalogue : StartUpResult::kShowCatalogue;
+  }
+
   const TMainConfiguration& Config() const { return app_.MainSettings->Configuration; }
 
   bool NarrowCategories(size_t first) {
@@ -118,6 +126,7 @@ class StartUpPass {
   const std::vector<std::wstring>& args_;
   TCatalogueLists& lists_;
   bool sectionsReplaced_ = false;
+  bool listRequested_ = false;
 };
 
 }  // namespace

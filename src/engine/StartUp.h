@@ -14,7 +14,8 @@ namespace zv {
 std::vector<std::wstring> SplitCommandLine(const std::wstring& raw);
 
 enum class StartUpResult {
-  kShowCatalogue,  // go on with the window (or the listing)
+  kShowCatalogue,  // go on with the window (on Linux, the listing)
+  kListCatalogue,  // "/list": print the catalogue and end
   kExit,           // presets were applied: end with exit code 0
   kShowUsage,      // "/?": show the usage text and end
 };
@@ -25,7 +26,7 @@ struct TCatalogueLists {
 };
 
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
-// program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=" and "/?".
+// program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=", "/list" and "/?".
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists);
 
 extern const wchar_t kUsageText[];

@@ -67,6 +67,16 @@ TEST_F(StartUpTest, CategoriesNarrowTheCatalogue) {
   EXPECT_EQ(lists_.CategoryFolders.size(), 2u);
 }
 
+// "/list" asks for the printed catalogue; "/c" after it still narrows it,
+// and an applying switch still wins.
+TEST_F(StartUpTest, ListPrintsTheCatalogueInsteadOfTheWindow) {
+  EXPECT_EQ(Start({L"/list"}), StartUpResult::kListCatalogue);
+  EXPECT_EQ(lists_.CategoryFolders.size(), 2u);
+  EXPECT_EQ(Start({L"/list", L"/c", L"Tools"}), StartUpResult::kListCatalogue);
+  EXPECT_EQ(lists_.CategoryFolders, Args{dir_.Path(L"Presets\\Tools\\")});
+  EXPECT_EQ(Start({L"/list", L"/a", L"Tools\\missing.zv"}), StartUpResult::kExit);
+}
+
 TEST_F(StartUpTest, CatalogPresetsRunUnderCategoryAndMainRules) {
   EXPECT_EQ(Start({L"/a", L"Tools\\x.zv", L"Tools\\missing.zv"}), StartUpResult::kExit);
   // ForbiddenActions=2 skips the category's PreActions; "r" is forbidden.

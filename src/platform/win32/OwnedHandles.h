@@ -95,6 +95,11 @@ struct Accelerators {
   static Type Invalid() { return nullptr; }
   static bool Close(Type h) { return DestroyAcceleratorTable(h) != 0; }
 };
+struct Window {
+  using Type = HWND;
+  static Type Invalid() { return nullptr; }
+  static bool Close(Type h) { return DestroyWindow(h) != 0; }
+};
 struct Module {
   using Type = HMODULE;
   static Type Invalid() { return nullptr; }
@@ -113,6 +118,7 @@ using OwnedIcon = Owned<traits::Icon>;
 using OwnedMenu = Owned<traits::Menu>;
 using OwnedAccelerators = Owned<traits::Accelerators>;
 using OwnedModule = Owned<traits::Module>;  // LoadLibraryW
+using OwnedWindow = Owned<traits::Window>;  // CreateWindowExW
 
 // A COM interface pointer: Release on destruction.
 template <typename T>

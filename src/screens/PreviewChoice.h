@@ -1,0 +1,29 @@
+#pragma once
+// Which of the two preview boxes a preset's preview file goes to.
+
+#include <string>
+
+#include "config/ZvTypeDefs.h"
+
+namespace zv {
+
+enum class PreviewKind {
+  kNone,      // both boxes hidden
+  kRichText,  // an RTF template, expanded with the preset's values
+  kPicture,   // a picture shown at its own size
+};
+
+// By the text from the path's last "." on, with A-Z lower-cased: ".rtf" and
+// ".rtfzv" are rich text; ".png", ".bmp", ".jpg" and ".jpeg" pictures;
+// anything else none.
+PreviewKind PreviewKindOfPath(const std::wstring& path);
+
+// The preset's resolved Preview path and its kind; kNone when the path does
+// not name an existing file (a folder is not one).
+struct PreviewChoice {
+  PreviewKind kind = PreviewKind::kNone;
+  std::wstring path;
+};
+PreviewChoice ChoosePreview(const TPresetInfo& preset);
+
+}  // namespace zv

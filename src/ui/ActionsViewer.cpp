@@ -1,0 +1,13 @@
+#include "ui/ActionsViewer.h"
+
+#include "screens/ActionsViewerText.h"
+
+namespace zv {
+
+void ShowActionsViewer(HWND owner, const TMainSettings& main, const TCategoryInfo* category,
+                       const TPresetInfo* preset) {
+  const std::wstring text = BuildPrePostActionsText(main, category, preset);
+  MessageBoxW(owner, text.c_str(), L"Zarvo", MB_OK | MB_TOPMOST);
+}
+
+}  // namespace zv

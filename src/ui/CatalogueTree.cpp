@@ -1,0 +1,75 @@
+#include "ui/CatalogueTree.h"
+
+#include "config/Catalogue.h"
+
+namespace zv {
+
+namespace {
+constexpr int kTreeIndent = 12;
+}
+
+void CatalogueTree::Clear() {
+  tree_.Clear();
+  // Only now: deleting a selected node notifies while its records are read.
+  nodes_.clear();
+}
+
+HTREEITEM CatalogueTree::AddNode(HTREEITEM parent, const std::wstring& text, Node node, bool bold) {
+  nodes_.push_back(std::make_unique<Node>(std::move(node)));
+  return tree_.AddNode(parent, text, reinterpret_cast<LPARAM>(nodes_.back().get()), bold);
+}
+
+void CatalogueTree::Fill(const TCatalogueLists& lists, const std::wstring& freePresetsTitle) {
+  tree_.SetRedraw(false);
+  Clear();
+  tree_.SetIndent(kTreeIndent);
+  AddFreePresets(lists, freePresetsTitle);
+  HTREEITEM lastCategory = nullptr;
+  HTREEITEM lastPreset = nullptr;
+  for (const std::wstring& folder : lists.CategoryFolders) {
+    const AddedCategory added = AddCategory(folder);
+    if (added.isLastCategory) {
+      lastCategory = added.node;
+      lastPreset = added.lastPreset;
+    }
+  }
+  HTREEITEM toOpen = lastCategory ? lastCategory : tree_.FirstRoot();
+  if (toOpen) tree_.Expand(toOpen);
+  tree_.SetRedraw(true);
+  tree_.Select(lastPreset);
+}
+
+HTREEITEM CatalogueTree::AddFreePresets(const TCatalogueLists& lists, const std::wstring& title) {
+  if (!app_.MainSettings->Configuration.ShowFreePresets || lists.FreePresetFiles.empty()) return nullptr;
+  auto record = NewFreePresetCategory(app_.Host, *app_.MainSettings);
+  HTREEITEM node = AddNode(nullptr, title, Node{record, nullptr}, true);
+  for (const std::wstring& path : lists.FreePresetFiles) {
+    auto preset = LoadPreset(app_.Host, path, record);
+    AddNode(node, preset->Configuration.Name, Node{record, preset}, false);
+  }
+  return node;
+}
+
+CatalogueTree::AddedCategory CatalogueTree::AddCategory(const std::wstring& folder) {
+  auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
+  AddedCategory added;
+  added.node = AddNode(nullptr, category->Configuration.Name, Node{category, nullptr}, true);
+  added.isLastCategory = category->FolderName == app_.MainSettings->Configuration.LastCategory;
+  for (auto& preset : ListPresetFiles(app_.Host, category)) {
+    const std::wstring name = preset->Configuration.Name;
+    const bool isLastPreset = added.isLastCategory && preset->FileName == category->Configuration.LastPreset;
+    HTREEITEM node = AddNode(added.node, name, Node{category, std::move(preset)}, false);
+    if (isLastPreset) added.lastPreset = node;
+  }
+  return added;
+}
+
+NodeKind CatalogueTree::Kind(HTREEITEM node, const std::wstring& freePresetsTitle) const {
+  return ClassifyNode(node != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
+}
+
+const CatalogueTree::Node* CatalogueTree::Records(HTREEITEM node) const {
+  return node ? reinterpret_cast<const Node*>(tree_.Data(node)) : nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,456 @@
+#include "ui/MainUnit.h"
+
+#include "config/Catalogue.h"
+#include "config/MainConfiguration.h"
+#include "config/WindowPlacement.h"
+#include "engine/ApplicationDriver.h"
+#include "platform/ShellService.h"
+#include "ui/ActionsViewer.h"
+#include "ui/FileVersionUnit.h"
+
+namespace zv {
+
+namespace {
+
+constexpr UINT kMenuIdBase = 100;
+constexpr int kMinimumWindowSize = 300;
+
+// Which right page goes with each left page.
+constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula};
+
+UINT MenuId(MenuCommand command) { return kMenuIdBase + static_cast<UINT>(command); }
+
+// The log files named on the command line stay open for the whole run;
+// naming them again on a Reread would write every line twice.
+std::vector<std::wstring> WithoutLogSwitches(std::vector<std::wstring> args) {
+  std::erase_if(args, [](const std::wstring& arg) { return arg.starts_with(L"/log="); });
+  return args;
+}
+
+std::wstring ProgramFile() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// A path with blanks is one argument only in quotes.
+std::wstring AsArgument(const std::wstring& path) {
+  return path.find(L' ') == std::wstring::npos ? path : L"\"" + path + L"\"";
+}
+
+// Where the window is, or would be when restored from an icon.
+TWindowPlacement CurrentPlacement(HWND hwnd) {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  GetWindowPlacement(hwnd, &wp);
+  RECT r{};
+  if (IsIconic(hwnd)) {
+    r = wp.rcNormalPosition;
+  } else {
+    GetWindowRect(hwnd, &r);
+  }
+  TWindowPlacement placement;
+  placement.Left = r.left;
+  placement.Top = r.top;
+  placement.Width = r.right - r.left;
+  placement.Height = r.bottom - r.top;
+  placement.Maximized = IsZoomed(hwnd) || (IsIconic(hwnd) && (wp.flags & WPF_RESTORETOMAXIMIZED));
+  return placement;
+}
+
+}  // namespace
+
+MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLists lists)
+    : endProcess([] { ExitProcess(0); }),
+      app_(app),
+      args_(WithoutLogSwitches(std::move(args))),
+      lists_(std::move(lists)),
+      catalogue_(app, tree_) {}
+
+MainUnit::~MainUnit() = default;
+
+bool MainUnit::BuildMainWindow() {
+  ui::WindowArgs args;
+  args.title = L"MainForm";
+  args.clientWidth = 580;
+  args.clientHeight = 928;
+  args.minWidth = kMinimumWindowSize;
+  args.minHeight = kMinimumWindowSize;
+  args.font = {L"Microsoft Sans Serif", 11, RUSSIAN_CHARSET};
+  if (!window_.Create(args)) return false;
+  BuildMenu();
+  BuildLeftPages();
+  BuildRightPages();
+  InstallEvents();
+  window_.CentreOn(nullptr);
+  ApplySettingsToWindow(true);
+  return true;
+}
+
+void MainUnit::BuildLeftPages() {
+  auto pages = ui::DockedIn<ui::TabSetArgs>(window_, ui::Dock::kLeft, 287);
+  pages.onSelectionChanged = [this](int page) { OnLeftPageChosen(page); };
+  leftPages_.Create(pages);
+  ui::Panel& presets = leftPages_.AddPage(L"!");
+  // The Options and About pages are filled by their own screens.
+  leftPages_.AddPage(L"!");
+  leftPages_.AddPage(L"!");
+
+  auto splitter = ui::DockedIn<ui::SplitterArgs>(window_, ui::Dock::kLeft);
+  splitter.target = &leftPages_;
+  splitter.minTargetSize = 100;
+  splitter.minRestSize = 100;
+  splitter.onMoved = [this](int width) { leftPaneRatio_ = LeftPaneRatio(width, window_.ClientWidth()); };
+  mainSplitter_.Create(splitter);
+
+  auto tree = ui::DockedIn<ui::TreeViewArgs>(presets, ui::Dock::kFill);
+  tree.indent = 12;
+  tree.onSelectionChanged = [this] { ShowNodeInformation(); };
+  tree.onDoubleClick = [this] { ApplySelectedPreset(); };
+  tree.onMouseUp = [this](POINT p) { lastMouseUpPoint_ = p; };
+  tree.onContextMenu = [this](POINT p) { OnContextMenu(p); };
+  tree_.Create(tree);
+
+  auto bar = ui::DockedIn<ui::PanelArgs>(presets, ui::Dock::kBottom, 37);
+  buttonBar_.Create(bar);
+  auto apply = ui::DockedIn<ui::ButtonArgs>(buttonBar_, ui::Dock::kLeft, 125);
+  apply.takesFocus = false;
+  apply.enabled = false;
+  apply.onClick = [this] { ApplySelectedPreset(); };
+  applyButton_.Create(apply);
+  auto reread = ui::DockedIn<ui::ButtonArgs>(buttonBar_, ui::Dock::kRight, 117);
+  reread.takesFocus = false;
+  reread.onClick = [this] { RereadAll(); };
+  rereadButton_.Create(reread);
+}
+
+void MainUnit::BuildRightPages() {
+  auto pages = ui::DockedIn<ui::TabSetArgs>(window_, ui::Dock::kFill);
+  rightPages_.Create(pages);
+  ui::Panel& information = rightPages_.AddPage(L"!");
+  // The licence and help texts are filled by the About screen.
+  rightPages_.AddPage(L"!");
+  rightPages_.AddPage(L"!");
+  BuildInformationPanel(information);
+}
+
+void MainUnit::BuildInformationPanel(ui::Panel& page) {
+  auto panel = ui::DockedIn<ui::PanelArgs>(page, ui::Dock::kBottom, 90);
+  panel.backgroundColour = COLOR_3DHILIGHT;
+  informationPanel_.Create(panel);
+
+  auto bar = ui::DockedIn<ui::PanelArgs>(informationPanel_, ui::Dock::kTop, kAuthorBarHeight);
+  bar.margins.top = 6;
+  bar.transparent = true;
+  bar.visible = false;
+  authorBar_.Create(bar);
+  auto caption = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kLeft);
+  caption.autoWidth = true;
+  caption.text = L"!";
+  authorCaption_.Create(caption);
+  auto name = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kFill);
+  authorName_.Create(name);
+  authorFont_ = ui::MakeFont({L"Tahoma", 11, RUSSIAN_CHARSET});
+  authorName_.SetFont(authorFont_.get());
+
+  auto text = ui::DockedIn<ui::EditArgs>(informationPanel_, ui::Dock::kFill);
+  text.multiLine = true;
+  text.readOnly = true;
+  text.border = false;
+  text.horizontalScroll = false;
+  text.backgroundColour = COLOR_WINDOW;
+  description_.Create(text);
+
+  auto splitter = ui::DockedIn<ui::SplitterArgs>(page, ui::Dock::kBottom);
+  splitter.target = &informationPanel_;
+  splitter.minTargetSize = 20;
+  splitter.minRestSize = 20;
+  informationSplitter_.Create(splitter);
+
+  auto preview = ui::DockedIn<ui::PanelArgs>(page, ui::Dock::kFill);
+  previewArea_.Create(preview);
+}
+
+void MainUnit::BuildMenu() {
+  std::vector<ACCEL> keys;
+  for (const TMenuEntry& entry : AcceleratedEntries()) {
+    const BYTE flags = FVIRTKEY | (entry.shift ? FSHIFT : 0);
+    keys.push_back(ACCEL{flags, entry.key, static_cast<WORD>(MenuId(entry.command))});
+  }
+  window_.SetAccelerators(win::OwnedAccelerators(CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()))));
+}
+
+void MainUnit::InstallEvents() {
+  window_.onShown = [this] { OnShown(); };
+  window_.onFirstPaint = [this] { tree_.Focus(); };
+  window_.onClose = [this] { return OnClose(); };
+  window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
+  window_.onKeyDown = [this](UINT vk) {
+    lastKeyDown_ = vk;
+    return false;
+  };
+  window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
+  window_.onMenuCommand = [this](UINT id) { RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase)); };
+}
+
+void MainUnit::Show() {
+  ShowWindow(window_.hwnd(), startMaximized_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  UpdateWindow(window_.hwnd());
+}
+
+void MainUnit::ApplySettingsToWindow(bool first) {
+  if (first) {
+    // The smaller start size keeps the corner of the centred window, moved
+    // into the work area when that corner lies outside it.
+    RECT r{}, work{};
+    GetWindowRect(window_.hwnd(), &r);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(window_.hwnd(), nullptr, std::max(r.left, work.left), std::max(r.top, work.top),
+                 ui::ScaleForDpi(540), ui::ScaleForDpi(460), SWP_NOZORDER | SWP_NOACTIVATE);
+    window_.onSize = [this] { OnResized(); };
+  }
+  // The Options page's fill: it marks the options it shows.
+  MarkOptionsFilledByTheWindow(*app_.MainSettings);
+  app_.State.ForbiddenEdited = false;
+  ApplyPlacement();
+  ApplyCaptions();
+  if (app_.MainSettings->Configuration.TopMost) {
+    SetWindowPos(window_.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void MainUnit::ApplyPlacement() {
+  const std::wstring& saved = app_.MainSettings->Configuration.GUIRectangle;
+  savePosition_ = !saved.empty();
+  const TGUIRectangle rect = ParseGUIRectangle(saved);
+  const TGUIRectangleUse use = GUIRectangleFieldsToApply(rect, kMinimumWindowSize, kMinimumWindowSize);
+  RECT r{};
+  GetWindowRect(window_.hwnd(), &r);
+  const int left = use.Left ? rect.Left : r.left;
+  const int top = use.Top ? rect.Top : r.top;
+  const int width = use.Width ? rect.Width : r.right - r.left;
+  const int height = use.Height ? rect.Height : r.bottom - r.top;
+  SetWindowPos(window_.hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!use.Maximize) return;
+  if (IsWindowVisible(window_.hwnd())) {
+    ShowWindow(window_.hwnd(), SW_MAXIMIZE);
+  } else {
+    startMaximized_ = true;
+  }
+}
+
+void MainUnit::ApplyCaptions() {
+  const TLanguage& language = app_.Language;
+  leftPages_.SetPageCaption(lpPresets, language.Text(ltPresetsTab));
+  leftPages_.SetPageCaption(lpOptions, language.Text(ltOptionsTab));
+  leftPages_.SetPageCaption(lpAbout, language.Text(ltAboutTab));
+  rightPages_.SetPageCaption(rpInformation, language.Text(ltInfoTab));
+  rightPages_.SetPageCaption(rpEula, language.Text(ltEulaTab));
+  rightPages_.SetPageCaption(rpHelp, language.Text(ltHelpTab));
+  applyButton_.SetText(language.Text(ltApply));
+  rereadButton_.SetText(language.Text(ltReread));
+  authorCaption_.SetCaption(language.Text(ltInfoAuthor));
+  freePresetsTitle_ = language.FreePresetsTitle();
+  window_.SetText(L"Zarvo " + ReadFileVersion(ProgramFile()));
+}
+
+void MainUnit::OnShown() {
+  window_.LayoutChildren();
+  OnResized();
+  FillCatalogueTree();
+}
+
+void MainUnit::OnResized() {
+  leftPages_.SetDockSize(LeftPaneWidth(window_.ClientWidth(), leftPaneRatio_));
+}
+
+bool MainUnit::OnClose() {
+  SaveConfiguration();
+  return true;
+}
+
+void MainUnit::SaveConfiguration() {
+  TWindowPlacement placement = CurrentPlacement(window_.hwnd());
+  placement.SavePosition = savePosition_;
+  SaveMainConfiguration(app_.Host, *app_.MainSettings, app_.State, placement);
+}
+
+void MainUnit::OnMaximizeRequest() {
+  const TWindowPlacement p = CurrentPlacement(window_.hwnd());
+  RecordMaximizedRectangle(app_.State, p.Left, p.Top, p.Width, p.Height);
+}
+
+bool MainUnit::OnKeyUp(UINT vk) {
+  const KeyAction action = KeyReleaseAction(lastKeyDown_, vk);
+  lastKeyDown_ = 0;
+  switch (action) {
+    case KeyAction::kApply: ApplySelectedPreset(); break;
+    case KeyAction::kExit: endProcess(); break;
+    case KeyAction::kReread: RereadAll(); break;
+    case KeyAction::kNone: break;
+  }
+  return false;
+}
+
+void MainUnit::OnLeftPageChosen(int page) {
+  if (page < 0 || page > lpAbout) return;
+  rightPages_.Select(kRightPageOf[page]);
+  if (page == lpPresets) {
+    tree_.Focus();
+  } else {
+    leftPages_.Page(page).Focus();
+  }
+}
+
+void MainUnit::ClearTree() {
+  currentNode_ = nullptr;
+  catalogue_.Clear();
+}
+
+void MainUnit::FillCatalogueTree() {
+  currentNode_ = nullptr;
+  catalogue_.Fill(lists_, freePresetsTitle_);
+  InvalidateRect(window_.hwnd(), nullptr, TRUE);
+}
+
+NodeKind MainUnit::CurrentKind() const { return catalogue_.Kind(currentNode_, freePresetsTitle_); }
+
+// An empty selection (the tree being emptied) leaves the pane as it is.
+void MainUnit::ShowNodeInformation() {
+  HTREEITEM node = tree_.Selected();
+  const CatalogueTree::Node* records = catalogue_.Records(node);
+  if (!records) return;
+  currentNode_ = node;
+  rightPages_.Select(rpInformation);
+  const bool bold = tree_.IsBold(node);
+  const TNodeInformation info = NodeInformation(records->category.get(), bold ? nullptr : records->preset.get());
+  applyButton_.SetEnabled(info.applyEnabled);
+  authorName_.SetText(info.author);
+  authorBar_.SetDockSize(ui::ScaleForDpi(info.authorBarHeight));
+  authorBar_.SetVisible(info.authorBarVisible);
+  description_.SetText(info.description);
+  if (bold) {
+    previewArea_.HidePreview();
+    tree_.Expand(node);
+    return;
+  }
+  previewArea_.ShowPreview(records->preset.get());
+  tree_.Focus();
+}
+
+void MainUnit::ApplySelectedPreset() {
+  currentNode_ = tree_.Selected();
+  const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
+  if (!records || tree_.IsBold(currentNode_) || applying_) return;
+  const std::shared_ptr<TPresetInfo> preset = records->preset;
+  RememberLastPreset(app_.Host.files(), *app_.MainSettings, *preset);
+  applying_ = true;
+  EnableWindow(window_.hwnd(), FALSE);
+  ShowProgressForApply();
+  ApplyPreset(app_, preset);
+  CloseProgressAfterApply();
+  EnableWindow(window_.hwnd(), TRUE);
+  applying_ = false;
+  if (app_.MainSettings->Configuration.AutoClose) endProcess();
+}
+
+void MainUnit::ShowProgressForApply() {
+  if (!progress_) progress_ = std::make_unique<ProgressWindow>(app_, window_.hwnd());
+  progress_->ShowForApply();
+}
+
+// The "Don't close progress window" option keeps it open.
+void MainUnit::CloseProgressAfterApply() {
+  if (!app_.MainSettings->Configuration.ShowProgress) progress_->Hide();
+}
+
+void MainUnit::RereadAll() {
+  ClearTree();
+  applyButton_.SetEnabled(false);
+  SaveConfiguration();
+  StartUp(app_, args_, lists_);
+  ApplySettingsToWindow(false);
+  OnShown();
+}
+
+void MainUnit::OnContextMenu(POINT screen) {
+  PrepareContextMenu();
+  if (screen.x == -1 && screen.y == -1) GetCursorPos(&screen);
+  const UINT id = static_cast<UINT>(TrackPopupMenu(contextMenu_.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x,
+                                                   screen.y, 0, window_.hwnd(), nullptr));
+  if (id != 0) RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase));
+}
+
+// The menu is made again each time with only the entries that show.
+void MainUnit::PrepareContextMenu() {
+  currentNode_ = tree_.NodeAt(lastMouseUpPoint_);
+  const MenuVisibility visible = ContextMenuVisibility(CurrentKind());
+  contextMenu_.reset(CreatePopupMenu());
+  for (size_t i = 0; i < kContextMenuEntries.size(); ++i) {
+    if (!visible[i]) continue;
+    const TMenuEntry& entry = kContextMenuEntries[i];
+    if (entry.command == MenuCommand::kNone) {
+      AppendMenuW(contextMenu_.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const std::wstring caption = entry.fixedCaption ? entry.fixedCaption : app_.Language.MenuCaption(entry.text);
+    AppendMenuW(contextMenu_.get(), MF_STRING, MenuId(entry.command), caption.c_str());
+  }
+}
+
+void MainUnit::RunMenuCommand(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kApply: ApplySelectedPreset(); break;
+    case MenuCommand::kPrePostActions: ShowPrePostActions(); break;
+    case MenuCommand::kOpenFile: OpenCurrentFile(); break;
+    case MenuCommand::kOpenFolder: OpenCurrentFolder(); break;
+    case MenuCommand::kEdit:
+    case MenuCommand::kCreateNew:
+    case MenuCommand::kNone: break;
+  }
+}
+
+TNodePaths MainUnit::CurrentPaths() const {
+  TNodePaths paths;
+  paths.programFolder = app_.Host.programFolder;
+  if (const CatalogueTree::Node* records = catalogue_.Records(currentNode_)) {
+    paths.categoryFolder = records->category->FolderPath;
+    if (records->preset) paths.presetFile = records->preset->FilePath;
+  }
+  return paths;
+}
+
+void MainUnit::OpenCurrentFile() {
+  if (!app_.Services.shell) return;
+  const std::wstring file = FileToOpen(CurrentKind(), CurrentPaths());
+  app_.Services.shell->ExecuteVerb(L"", app_.MainSettings->Configuration.ExternalEditor, AsArgument(file));
+}
+
+void MainUnit::OpenCurrentFolder() {
+  if (!app_.Services.shell) return;
+  app_.Services.shell->ExecuteVerb(L"explore", FolderToOpen(CurrentKind(), CurrentPaths()), L"");
+}
+
+void MainUnit::ShowPrePostActions() {
+  const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
+  if (!records) return;
+  const TPresetInfo* preset = tree_.IsBold(currentNode_) ? nullptr : records->preset.get();
+  ShowActionsViewer(window_.hwnd(), *app_.MainSettings, records->category.get(), preset);
+  tree_.Focus();
+}
+
+int RunMainWindow(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists lists) {
+  MainUnit unit(app, args, std::move(lists));
+  if (!unit.BuildMainWindow()) return 0;
+  unit.Window().QuitOnDestroy(true);
+  unit.Show();
+  return ui::Window::RunMessageLoop();
+}
+
+}  // namespace zv

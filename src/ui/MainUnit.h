@@ -1,0 +1,140 @@
+#pragma once
+// The main window: the catalogue tree with Apply and Reread on the left
+// pages, the information pane with the preview on the right, the context
+// menu and the keys, and the placement and last selection kept in the
+// configuration.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AppContext.h"
+#include "engine/StartUp.h"
+#include "ui/RunMainWindow.h"
+#include "screens/MainWindowRules.h"
+#include "ui/CatalogueTree.h"
+#include "ui/PreviewPane.h"
+#include "ui/ProgressWindow.h"
+#include "ui/win/Button.h"
+#include "ui/win/Edit.h"
+#include "ui/win/Label.h"
+#include "ui/win/Panel.h"
+#include "ui/win/Splitter.h"
+#include "ui/win/TabSet.h"
+#include "ui/win/TreeView.h"
+#include "ui/win/Window.h"
+
+namespace zv {
+
+// The pages of the two page sets, in their order.
+enum LeftPage { lpPresets, lpOptions, lpAbout };
+enum RightPage { rpInformation, rpEula, rpHelp };
+
+class MainUnit {
+ public:
+  // `args` and `lists` are those of the StartUp that ran before; Reread runs
+  // StartUp again over the same arguments (but for "/log=", whose logs stay
+  // open).
+  MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLists lists);
+  ~MainUnit();
+  MainUnit(const MainUnit&) = delete;
+  MainUnit& operator=(const MainUnit&) = delete;
+
+  // Builds the window and its controls, hidden, and applies the settings.
+  bool BuildMainWindow();
+  // Shows the window (maximized when the placement says so); the shown
+  // event fills the tree.
+  void Show();
+
+  // Esc and AutoClose end the process at once without saving; tests
+  // replace this.
+  std::function<void()> endProcess;
+
+  void FillCatalogueTree();
+  void ApplySelectedPreset();
+  void RereadAll();
+  void PrepareContextMenu();
+  void OpenCurrentFile();
+  void OpenCurrentFolder();
+  void ShowPrePostActions();
+
+  // What tests read and drive.
+  ui::Window& Window() { return window_; }
+  ui::TreeView& Tree() { return tree_; }
+  ui::Button& ApplyButton() { return applyButton_; }
+  ui::Button& RereadButton() { return rereadButton_; }
+  ui::TabSet& LeftPages() { return leftPages_; }
+  ui::TabSet& RightPages() { return rightPages_; }
+  ui::Panel& AuthorBar() { return authorBar_; }
+  ui::Label& AuthorName() { return authorName_; }
+  ui::Edit& Description() { return description_; }
+  HMENU ContextMenu() const { return contextMenu_.get(); }
+  PreviewPane& Preview() { return previewArea_; }
+  // Null until the first Apply.
+  ProgressWindow* Progress() { return progress_.get(); }
+  HTREEITEM CurrentNode() const { return currentNode_; }
+  NodeKind CurrentKind() const;
+
+ private:
+  void BuildLeftPages();
+  void BuildRightPages();
+  void BuildInformationPanel(ui::Panel& page);
+  void BuildMenu();
+  void InstallEvents();
+
+  void ApplySettingsToWindow(bool first);
+  void ApplyPlacement();
+  void ApplyCaptions();
+  void OnShown();
+  void OnResized();
+  bool OnClose();
+  void OnMaximizeRequest();
+  bool OnKeyUp(UINT vk);
+  void OnLeftPageChosen(int page);
+  void OnContextMenu(POINT screen);
+  void RunMenuCommand(MenuCommand command);
+  void ShowNodeInformation();
+  void SaveConfiguration();
+  TNodePaths CurrentPaths() const;
+  void ClearTree();
+
+  void ShowProgressForApply();
+  void CloseProgressAfterApply();
+
+  AppContext& app_;
+  std::vector<std::wstring> args_;  // for Reread
+  TCatalogueLists lists_;
+
+  ui::Window window_;
+  ui::TabSet leftPages_;
+  ui::Splitter mainSplitter_;
+  ui::TabSet rightPages_;
+  ui::TreeView tree_;
+  ui::Panel buttonBar_;
+  ui::Button applyButton_;
+  ui::Button rereadButton_;
+  ui::Panel informationPanel_;
+  ui::Panel authorBar_;
+  ui::Label authorCaption_;
+  ui::Label authorName_;
+  ui::Edit description_;
+  ui::Splitter informationSplitter_;
+  PreviewPane previewArea_;
+  std::unique_ptr<ProgressWindow> progress_;
+  win::OwnedFont authorFont_;
+  win::OwnedMenu contextMenu_;
+
+  CatalogueTree catalogue_;
+  HTREEITEM currentNode_ = nullptr;
+  POINT lastMouseUpPoint_{};
+  UINT lastKeyDown_ = 0;
+  double leftPaneRatio_ = kInitialLeftPaneRatio;
+  std::wstring freePresetsTitle_;
+  bool savePosition_ = false;
+  bool startMaximized_ = false;
+  bool applying_ = false;
+};
+
+
+}  // namespace zv

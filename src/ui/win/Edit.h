@@ -1,0 +1,37 @@
+#pragma once
+// The system edit box.
+
+#include <functional>
+
+#include "ui/win/Control.h"
+
+namespace zv::ui {
+
+struct EditArgs : ControlArgs {
+  bool multiLine = false;
+  bool readOnly = false;
+  bool border = true;
+  bool horizontalScroll = true;  // off: long lines wrap (multi-line)
+  bool verticalScroll = false;
+  bool digitsOnly = false;
+  bool centred = false;
+  // A system colour index for the background, or -1 for the system's choice.
+  int backgroundColour = -1;
+  std::function<void()> onChange;
+};
+
+class Edit : public Control {
+ public:
+  bool Create(const EditArgs& args);
+
+  std::function<void()> onChange;
+
+ protected:
+  bool OnCommand(UINT code) override;
+  HBRUSH OnControlColour(HDC dc) override;
+
+ private:
+  int backgroundColour_ = -1;
+};
+
+}  // namespace zv::ui

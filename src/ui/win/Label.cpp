@@ -1,0 +1,31 @@
+#include "ui/win/Label.h"
+
+namespace zv::ui {
+
+bool Label::Create(const LabelArgs& args) {
+  autoWidth_ = args.autoWidth;
+  DWORD style = SS_LEFT | SS_NOPREFIX;
+  if (args.centreVertically) style |= SS_CENTERIMAGE;
+  if (!Control::Create(args, L"STATIC", style)) return false;
+  if (autoWidth_) FitWidthToText();
+  return true;
+}
+
+void Label::SetCaption(const std::wstring& text) {
+  SetText(text);
+  if (autoWidth_) FitWidthToText();
+}
+
+void Label::FitWidthToText() {
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT));
+  // A trailing blank keeps the next control's text off this one.
+  const std::wstring text = Text() + L" ";
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  SetDockSize(size.cx);
+}
+
+}  // namespace zv::ui

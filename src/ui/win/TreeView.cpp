@@ -1,0 +1,164 @@
+#include "ui/win/TreeView.h"
+
+#include <windowsx.h>
+
+#include <iterator>
+
+namespace zv::ui {
+
+bool TreeView::Create(const TreeViewArgs& args) {
+  DWORD style = TVS_DISABLEDRAGDROP * !args.dragAndDrop;
+  if (args.fullRowSelect) style |= TVS_FULLROWSELECT;
+  if (args.linesAtRoot) style |= TVS_LINESATROOT;
+  if (args.buttons) style |= TVS_HASBUTTONS;
+  if (args.showSelectionAlways) style |= TVS_SHOWSELALWAYS;
+  rightClickSelects_ = args.rightClickSelects;
+  selectOnFocus_ = args.selectOnFocus;
+  onSelectionChanged = args.onSelectionChanged;
+  onDoubleClick = args.onDoubleClick;
+  onMouseUp = args.onMouseUp;
+  onContextMenu = args.onContextMenu;
+  if (!Control::Create(args, WC_TREEVIEWW, style, args.border ? WS_EX_CLIENTEDGE : 0)) return false;
+  if (args.indent > 0) SetIndent(args.indent);
+  return true;
+}
+
+HTREEITEM TreeView::AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent ? parent : TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+  insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+  insert.item.lParam = data;
+  insert.item.state = bold ? TVIS_BOLD : 0;
+  insert.item.stateMask = TVIS_BOLD;
+  return TreeView_InsertItem(hwnd(), &insert);
+}
+
+void TreeView::Clear() { TreeView_DeleteAllItems(hwnd()); }
+
+void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), ScaleForDpi(pixels96)); }
+
+void TreeView::Select(HTREEITEM node) { TreeView_SelectItem(hwnd(), node); }
+
+HTREEITEM TreeView::Selected() const { return TreeView_GetSelection(hwnd()); }
+
+void TreeView::Expand(HTREEITEM node) { TreeView_Expand(hwnd(), node, TVE_EXPAND); }
+
+UINT TreeView::ItemState(HTREEITEM node, UINT mask) const {
+  return node ? TreeView_GetItemState(hwnd(), node, mask) & mask : 0;
+}
+
+bool TreeView::IsExpanded(HTREEITEM node) const { return ItemState(node, TVIS_EXPANDED) != 0; }
+
+bool TreeView::IsBold(HTREEITEM node) const { return ItemState(node, TVIS_BOLD) != 0; }
+
+LPARAM TreeView::Data(HTREEITEM node) const {
+  TVITEMW item{};
+  item.mask = TVIF_PARAM | TVIF_HANDLE;
+  item.hItem = node;
+  return node && TreeView_GetItem(hwnd(), &item) ? item.lParam : 0;
+}
+
+std::wstring TreeView::NodeText(HTREEITEM node) const {
+  if (!node) return {};
+  wchar_t buffer[1024] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.hItem = node;
+  item.pszText = buffer;
+  item.cchTextMax = static_cast<int>(std::size(buffer));
+  return TreeView_GetItem(hwnd(), &item) ? std::wstring(buffer) : std::wstring();
+}
+
+HTREEITEM TreeView::FirstRoot() const { return TreeView_GetRoot(hwnd()); }
+
+HTREEITEM TreeView::FirstChild(HTREEITEM node) const { return TreeView_GetChild(hwnd(), node); }
+
+HTREEITEM TreeView::NextSibling(HTREEITEM node) const { return TreeView_GetNextSibling(hwnd(), node); }
+
+HTREEITEM TreeView::NodeAt(POINT client) const {
+  TVHITTESTINFO hit{};
+  hit.pt = client;
+  HTREEITEM node = TreeView_HitTest(hwnd(), &hit);
+  return (hit.flags & TVHT_ONITEM) || (hit.flags & TVHT_ONITEMRIGHT) || (hit.flags & TVHT_ONITEMINDENT) ? node
+                                                                                                      : nullptr;
+}
+
+RECT TreeView::NodeRect(HTREEITEM node) const {
+  RECT r{};
+  TreeView_GetItemRect(hwnd(), node, &r, TRUE);
+  return r;
+}
+
+void TreeView::SetRedraw(bool on) {
+  SendMessageW(hwnd(), WM_SETREDRAW, on, 0);
+  if (on) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void TreeView::NotifyMouseUp(POINT client) {
+  if (onMouseUp) onMouseUp(client);
+}
+
+LRESULT TreeView::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+      NotifyMouseUp(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      break;
+    case WM_RBUTTONDOWN:
+      if (rightClickSelects_) {
+        if (HTREEITEM node = NodeAt(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) Select(node);
+      }
+      break;
+    case WM_SETFOCUS: {
+      gettingFocus_ = true;
+      const LRESULT result = Control::WndProc(msg, wparam, lparam);
+      gettingFocus_ = false;
+      return result;
+    }
+    case WM_CONTEXTMENU:
+      if (onContextMenu) {
+        onContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+      }
+      break;
+  }
+  return Control::WndProc(msg, wparam, lparam);
+}
+
+bool TreeView::OnNotify(NMHDR* header, LRESULT* result) {
+  switch (header->code) {
+    case TVN_SELCHANGINGW: {
+      const auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
+      if (gettingFocus_ && !selectOnFocus_ && !change->itemOld.hItem) {
+        *result = TRUE;  // refused
+        return true;
+      }
+      return false;
+    }
+    case TVN_SELCHANGEDW:
+      if (onSelectionChanged) onSelectionChanged();
+      return true;
+    case NM_DBLCLK:
+      if (onDoubleClick) onDoubleClick();
+      *result = 0;  // the tree's own expand or collapse stays
+      return false;
+    case NM_RCLICK: {
+      // The tree follows a right click in a loop of its own and reports it
+      // only here, after the release: the cursor is where it was released.
+      POINT p{};
+      GetCursorPos(&p);
+      POINT client = p;
+      ScreenToClient(hwnd(), &client);
+      NotifyMouseUp(client);
+      SendMessageW(hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd()), MAKELPARAM(p.x, p.y));
+      *result = 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zv::ui

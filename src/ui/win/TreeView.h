@@ -1,0 +1,76 @@
+#pragma once
+// The system tree view. Each node carries a pointer-sized value the caller
+// gives it; the tree does not own what it points to.
+
+#include <functional>
+
+#include "ui/win/Control.h"
+// After windows.h, which Control.h brings.
+#include <commctrl.h>
+
+namespace zv::ui {
+
+struct TreeViewArgs : ControlArgs {
+  bool border = false;
+  bool fullRowSelect = true;
+  bool linesAtRoot = false;
+  bool buttons = false;
+  bool showSelectionAlways = true;
+  bool dragAndDrop = false;
+  // A right click selects the node under it before the context menu opens.
+  bool rightClickSelects = true;
+  int indent = 0;  // 0: the system's; else at 96 DPI
+  // The system tree selects its first node when it gets the focus with no
+  // selection; off, a tree without a selection keeps none.
+  bool selectOnFocus = false;
+  std::function<void()> onSelectionChanged;
+  std::function<void()> onDoubleClick;
+  // Every button release, in the tree's client coordinates.
+  std::function<void(POINT)> onMouseUp;
+  // WM_CONTEXTMENU: screen position, or (-1, -1) from the keyboard.
+  std::function<void(POINT)> onContextMenu;
+};
+
+class TreeView : public Control {
+ public:
+  bool Create(const TreeViewArgs& args);
+
+  HTREEITEM AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold = false);
+  void Clear();
+  void SetIndent(int pixels96);
+  // nullptr selects nothing.
+  void Select(HTREEITEM node);
+  HTREEITEM Selected() const;
+  void Expand(HTREEITEM node);
+  bool IsExpanded(HTREEITEM node) const;
+  bool IsBold(HTREEITEM node) const;
+  LPARAM Data(HTREEITEM node) const;
+  std::wstring NodeText(HTREEITEM node) const;
+  HTREEITEM FirstRoot() const;
+  HTREEITEM FirstChild(HTREEITEM node) const;
+  HTREEITEM NextSibling(HTREEITEM node) const;
+  HTREEITEM NodeAt(POINT client) const;
+  // The node's rectangle (text part), client coordinates.
+  RECT NodeRect(HTREEITEM node) const;
+  // WM_SETREDRAW: off while the tree is filled, on again afterwards.
+  void SetRedraw(bool on);
+
+  std::function<void()> onSelectionChanged;
+  std::function<void()> onDoubleClick;
+  std::function<void(POINT)> onMouseUp;
+  std::function<void(POINT)> onContextMenu;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  bool OnNotify(NMHDR* header, LRESULT* result) override;
+
+ private:
+  UINT ItemState(HTREEITEM node, UINT mask) const;
+  void NotifyMouseUp(POINT client);
+
+  bool rightClickSelects_ = true;
+  bool selectOnFocus_ = false;
+  bool gettingFocus_ = false;
+};
+
+}  // namespace zv::ui
