@@ -130,28 +130,36 @@ std::unique_ptr<TXIniDocument> LoadShipped(const std::wstring& fileName) {
   return doc && doc->FileExisted ? std::move(doc) : nullptr;
 }
 
-TEST(ShippedLanguages, RussianTranslatesEveryText) {
-  auto doc = LoadShipped(L"Russian.lng");
-  if (!doc) GTEST_SKIP() << "examples not found beside the sources";
-  EXPECT_EQ(doc->Encoding, teUtf8);
-  for (const TLanguageTextRow& row : InterfaceTextTable())
-    EXPECT_GE(doc->FindKey(doc->FindSection(row.Section), row.Key), 1) << row.Section << L"/" << row.Key;
-  for (int n = 0; n < kLogMessageCount; ++n)
-    EXPECT_GE(doc->FindKey(doc->FindSection(kLogProgressSection), IntToStr(n)), 1) << n;
-  const TLanguage russian = ReadLanguage(*doc);
-  EXPECT_EQ(russian.LCID, L"1049");
-  for (int n = 0; n < kLogMessageCount; ++n)
-    EXPECT_EQ(CountChar(russian.LogMessages[n], L'%'), CountChar(DefaultLogMessages()[n], L'%')) << n;
-}
+// The demo's language files translate the whole window: no caption and no
+// log message falls back to English or is left empty.
+TEST(ShippedLanguages, TranslateEveryText) {
+  struct Case {
+    std::wstring file, lcid, apply;
+  } cases[] = {
+      {L"Russian.lng", L"1049", L"Применить"},
+      {L"Deutsch.lng", L"1031", L"Anwenden"},
+  };
+  for (const Case& c : cases) {
+    auto doc = LoadShipped(c.file);
+    if (!doc) GTEST_SKIP() << "examples not found beside the sources";
+    EXPECT_EQ(doc->Encoding, teUtf8) << c.file;
+    for (const TLanguageTextRow& row : InterfaceTextTable())
+      EXPECT_GE(doc->FindKey(doc->FindSection(row.Section), row.Key), 1)
+          << c.file << L": " << row.Section << L"/" << row.Key;
+    for (int n = 0; n < kLogMessageCount; ++n)
+      EXPECT_GE(doc->FindKey(doc->FindSection(kLogProgressSection), IntToStr(n)), 1) << c.file << L": " << n;
 
-TEST(ShippedLanguages, PartialFileKeepsEnglishForTheRest) {
-  auto doc = LoadShipped(L"Deutsch.lng");
-  if (!doc) GTEST_SKIP() << "examples not found beside the sources";
-  EXPECT_EQ(doc->Encoding, teUtf8);
-  const TLanguage german = ReadLanguage(*doc);
-  EXPECT_EQ(german.LCID, L"1031");
-  EXPECT_EQ(german.Text(ltApply), L"Anwenden");
-  EXPECT_EQ(german.Text(ltEulaTab), L"EULA");
+    const TLanguage language = ReadLanguage(*doc);
+    EXPECT_EQ(language.LCID, c.lcid);
+    EXPECT_FALSE(language.Name.empty() || language.Author.empty() || language.Modified.empty()) << c.file;
+    EXPECT_EQ(language.Text(ltApply), c.apply);
+    for (int id = 0; id < kLanguageTextCount; ++id) EXPECT_FALSE(language.Texts[id].empty()) << c.file << L": " << id;
+    for (int n = 0; n < kLogMessageCount; ++n) {
+      EXPECT_FALSE(language.LogMessages[n].empty()) << c.file << L": " << n;
+      EXPECT_EQ(CountChar(language.LogMessages[n], L'%'), CountChar(DefaultLogMessages()[n], L'%'))
+          << c.file << L": " << n;
+    }
+  }
 }
 
 }  // namespace
