@@ -1,0 +1,40 @@
+#pragma once
+// A read-only rich-edit view that wraps its lines and loads RTF.
+
+#include <functional>
+#include <string>
+
+#include "ui/win/Control.h"
+
+namespace zv::ui {
+
+struct RichTextArgs : ControlArgs {
+  RichTextArgs() { tabStop = false; }
+  bool border = false;
+  // Web addresses in the text become links (see onLinkClick).
+  bool detectLinks = false;
+};
+
+class RichText : public Control {
+ public:
+  bool Create(const RichTextArgs& args);
+
+  // Empties the view, then reads `rtf` into it as RTF. Wide text goes
+  // through the system's ANSI code page first, as RTF is 8-bit text:
+  // characters the code page lacks are lost.
+  void LoadRtf(const std::wstring& rtf);
+  void LoadRtfBytes(const std::string& rtf);
+  // The text as shown, without its formatting.
+  std::wstring PlainText() const;
+
+  // A link was clicked; gets the link's text.
+  std::function<void(const std::wstring& link)> onLinkClick;
+
+ protected:
+  bool OnNotify(NMHDR* header, LRESULT* result) override;
+
+ private:
+  std::wstring TextRange(LONG first, LONG last) const;
+};
+
+}  // namespace zv::ui
