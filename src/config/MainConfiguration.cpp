@@ -1,6 +1,7 @@
 #include "config/MainConfiguration.h"
 
 #include "config/ConfigDocument.h"
+#include "config/OptionBindings.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 
@@ -8,57 +9,9 @@ namespace zv {
 namespace {
 
 constexpr wchar_t kConfigurationSection[] = L"Configuration";
-constexpr wchar_t kDefaultRussianSpeakingLCIDs[] = L"1049,1058,1059,1064,1067,1087,1088,1092,2073,2092,2115";
 constexpr wchar_t kDefaultExternalEditor[] = L"notepad.exe";
-constexpr wchar_t kDefaultLogFileName[] = L"zarvo.log";
 
-// A folder key: the text as read goes to `setting`, the folder rule's result
-// to `resolved`.
-void ReadFolder(TXIniDocument& doc, const wchar_t* key, const std::wstring& defaultFolder, const HostContext& host,
-                std::wstring& setting, std::wstring& resolved) {
-  setting = doc.ExchangeString(key, std::wstring());
-  resolved = ResolveMainFolder(setting, defaultFolder, host);
-}
-
-std::wstring ResolveLogFile(const std::wstring& setting, const HostContext& host) {
-  if (setting.empty()) return host.programFolder + kDefaultLogFileName;
-  return IsAbsolutePath(setting) ? setting : host.programFolder + setting;
-}
-
-// The keys that name folders and files. FreePresetsDirectory defaults to the
-// resolved PresetsDirectory, so it is read after it.
-void ReadPathKeys(TXIniDocument& doc, const HostContext& host, TMainConfiguration& c) {
-  std::wstring unused;
-  ReadFolder(doc, L"PresetsDirectory", DefaultPresetsDirectory(host), host, c.PresetsDirectorySetting,
-             c.PresetsDirectory);
-  ReadFolder(doc, L"DefaultDirectory", host.programFolder, host, unused, c.DefaultDirectory);
-  c.LogFile = ResolveLogFile(doc.ExchangeString(L"LogFile", std::wstring()), host);
-  ReadFolder(doc, L"LanguagesDirectory", DefaultLanguagesDirectory(host), host, c.LanguagesDirectorySetting,
-             c.LanguagesDirectory);
-  c.ExternalEditorSetting = doc.ExchangeString(L"ExternalEditor", std::wstring());
-  c.ExternalEditor = ResolveExternalEditor(c.ExternalEditorSetting, host);
-  ReadFolder(doc, L"FreePresetsDirectory", c.PresetsDirectory, host, c.FreePresetsDirectorySetting,
-             c.FreePresetsDirectory);
-}
-
-void ReadOptionKeys(TXIniDocument& doc, TMainConfiguration& c) {
-  c.LogLevel = static_cast<uint8_t>(doc.ExchangeInteger(L"LogLevel", 3));
-  c.TopMost = doc.ExchangeBoolean(L"TopMost", true);
-  c.AutoClose = doc.ExchangeBoolean(L"AutoClose", false);
-  c.LastCategory = doc.ExchangeString(L"LastCategory", std::wstring());
-  c.Language = doc.ExchangeString(L"Language", std::wstring());
-  c.ShowProgress = doc.ExchangeBoolean(L"ShowProgress", true);
-  c.CloseProcessWait = doc.ExchangeInteger(L"CloseProcessWait", 3000);
-  c.TerminateAfterWait = doc.ExchangeBoolean(L"TerminateAfterWait", false);
-  c.ShowFreePresets = doc.ExchangeBoolean(L"ShowFreePresets", true);
-  c.PreferSystemDialogs = doc.ExchangeBoolean(L"PreferSystemDialogs", true);
-  c.RussianSpeakingLCIDs = doc.ExchangeString(L"RussianSpeakingLCIDs", kDefaultRussianSpeakingLCIDs);
-  c.ForbiddenActions = doc.ExchangeInteger(L"ForbiddenActions", 0);
-  c.ForbiddenSections = doc.ExchangeString(L"ForbiddenSections", std::wstring());
-  c.GUIRectangle = doc.ExchangeString(L"GUIRectangle", std::wstring());
-}
-
-// --- saving: one row per option, in the order they are written ---
+// --- saving ---
 
 struct SaveInput {
   const TMainSettings& settings;
@@ -66,67 +19,39 @@ struct SaveInput {
   const TWindowPlacement& placement;
 };
 
-// `value` gives the text to write; an empty text deletes the key.
-struct SaveRow {
-  const wchar_t* key;
-  bool (*applies)(const SaveInput&);
-  std::wstring (*value)(const SaveInput&);
-};
-
-bool Always(const SaveInput&) { return true; }
-
-template <ChangedOption N>
-bool Marked(const SaveInput& in) {
-  return in.settings.ChangedOptions[N];
+bool IsWritten(const OptionBinding& row, const SaveInput& in) {
+  switch (row.write) {
+    case OptionWrite::kNever:
+      return false;
+    case OptionWrite::kWhenMarked:
+      return in.settings.ChangedOptions[row.changed];
+    case OptionWrite::kForbiddenMask:
+      return in.state.ForbiddenEdited && !in.state.ForbiddenActionsOverridden;
+    case OptionWrite::kForbiddenSections:
+      return in.state.ForbiddenEdited && !in.state.ForbiddenSectionsOverridden;
+    case OptionWrite::kAlways:
+    case OptionWrite::kWindowPlacement:
+      return true;
+  }
+  return false;
 }
 
-template <std::wstring TMainConfiguration::*Field>
-std::wstring Text(const SaveInput& in) {
-  return in.settings.Configuration.*Field;
+// The forbidden lists are written as the Options page left them in
+// Forbidden, not as they were read.
+std::wstring TextToWrite(const OptionBinding& row, const SaveInput& in) {
+  switch (row.write) {
+    case OptionWrite::kForbiddenMask: {
+      const uint8_t mask = in.settings.Forbidden.GetActions();
+      return mask == 0 ? std::wstring() : IntToStr(mask);
+    }
+    case OptionWrite::kForbiddenSections:
+      return in.settings.Forbidden.GetSectionsText();
+    case OptionWrite::kWindowPlacement:
+      return GUIRectangleToSave(in.placement, in.state, in.settings.Configuration);
+    default:
+      return OptionText(row, in.settings.Configuration);
+  }
 }
-
-template <bool TMainConfiguration::*Field>
-std::wstring Flag(const SaveInput& in) {
-  return in.settings.Configuration.*Field ? L"1" : L"0";
-}
-
-std::wstring WaitValue(const SaveInput& in) { return IntToStr(in.settings.Configuration.CloseProcessWait); }
-
-bool ActionsEditable(const SaveInput& in) { return in.state.ForbiddenEdited && !in.state.ForbiddenActionsOverridden; }
-
-bool SectionsEditable(const SaveInput& in) {
-  return in.state.ForbiddenEdited && !in.state.ForbiddenSectionsOverridden;
-}
-
-std::wstring ActionsMask(const SaveInput& in) {
-  const uint8_t mask = in.settings.Forbidden.GetActions();
-  return mask == 0 ? std::wstring() : IntToStr(mask);
-}
-
-std::wstring SectionsText(const SaveInput& in) { return in.settings.Forbidden.GetSectionsText(); }
-
-std::wstring Placement(const SaveInput& in) {
-  return GUIRectangleToSave(in.placement, in.state, in.settings.Configuration);
-}
-
-using C = TMainConfiguration;
-constexpr SaveRow kSaveRows[] = {
-    {L"PresetsDirectory", Marked<coPresetsDirectory>, Text<&C::PresetsDirectorySetting>},
-    {L"LastCategory", Always, Text<&C::LastCategory>},
-    {L"Language", Marked<coLanguage>, Text<&C::Language>},
-    {L"LanguagesDirectory", Marked<coLanguagesDirectory>, Text<&C::LanguagesDirectorySetting>},
-    {L"ExternalEditor", Marked<coExternalEditor>, Text<&C::ExternalEditorSetting>},
-    {L"FreePresetsDirectory", Marked<coFreePresetsDirectory>, Text<&C::FreePresetsDirectorySetting>},
-    {L"TopMost", Marked<coTopMost>, Flag<&C::TopMost>},
-    {L"AutoClose", Marked<coAutoClose>, Flag<&C::AutoClose>},
-    {L"ShowProgress", Marked<coShowProgress>, Flag<&C::ShowProgress>},
-    {L"CloseProcessWait", Marked<coCloseProcessWait>, WaitValue},
-    {L"TerminateAfterWait", Marked<coTerminateAfterWait>, Flag<&C::TerminateAfterWait>},
-    {L"ShowFreePresets", Marked<coShowFreePresets>, Flag<&C::ShowFreePresets>},
-    {L"ForbiddenActions", ActionsEditable, ActionsMask},
-    {L"ForbiddenSections", SectionsEditable, SectionsText},
-    {L"GUIRectangle", Always, Placement},
-};
 
 }  // namespace
 
@@ -151,8 +76,10 @@ TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& 
   doc.Mode = ReadMode;
   doc.SelectSection(kConfigurationSection);
   TMainConfiguration config;
-  ReadPathKeys(doc, host, config);
-  ReadOptionKeys(doc, config);
+  for (const OptionBinding& row : OptionBindings()) {
+    ReadOption(doc, row, config);
+    if (row.resolve) row.resolve(config, host);
+  }
   config.RussianSpeakingCached = false;
   return config;
 }
@@ -194,9 +121,9 @@ void SaveMainConfiguration(const HostContext& host, const TMainSettings& setting
   doc->Mode = WriteMode;
   doc->SelectSection(kConfigurationSection);
   const SaveInput input{settings, state, placement};
-  for (const SaveRow& row : kSaveRows) {
-    if (!row.applies(input)) continue;
-    const std::wstring value = row.value(input);
+  for (const OptionBinding& row : OptionBindings()) {
+    if (!IsWritten(row, input)) continue;
+    const std::wstring value = TextToWrite(row, input);
     if (value.empty())
       doc->DeleteCurrentKey(row.key);
     else

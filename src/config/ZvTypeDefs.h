@@ -45,8 +45,9 @@ struct TMainConfiguration {
 inline constexpr int kChangedOptionCount = 13;
 
 // Indexes of TMainSettings::ChangedOptions, one per option of the Options
-// page; entries 0 and 12 are never used.
+// page; entries 0 and 12 are never used (0 stands for "no mark").
 enum ChangedOption : int {
+  coNone = 0,
   coPresetsDirectory = 1,
   coTopMost = 2,
   coAutoClose = 3,
