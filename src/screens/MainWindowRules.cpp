@@ -116,6 +116,13 @@ std::wstring FolderToOpen(NodeKind kind, const TNodePaths& paths) {
   return kind == NodeKind::kNone ? paths.programFolder : paths.categoryFolder;
 }
 
+void MarkOptionsFilledByTheWindow(TMainSettings& settings) {
+  static constexpr ChangedOption kFilled[] = {coPresetsDirectory, coTopMost,         coAutoClose,
+                                              coLanguagesDirectory, coShowProgress, coExternalEditor,
+                                              coFreePresetsDirectory};
+  for (ChangedOption option : kFilled) settings.ChangedOptions[option] = true;
+}
+
 int LeftPaneWidth(int windowWidth, double ratio) {
   // nearbyint follows the default rounding mode: to nearest, halves to even.
   return static_cast<int>(std::nearbyint(windowWidth * ratio));

@@ -71,6 +71,10 @@ struct TNodePaths {
 std::wstring FileToOpen(NodeKind kind, const TNodePaths& paths);
 std::wstring FolderToOpen(NodeKind kind, const TNodePaths& paths);
 
+// Filling the Options page from the settings marks these options changed,
+// so closing the window writes them back even when untouched.
+void MarkOptionsFilledByTheWindow(TMainSettings& settings);
+
 // Width of the left page set for a window width: rounded to the nearest
 // integer, halves to even. And the ratio a splitter move leaves.
 inline constexpr double kInitialLeftPaneRatio = 0.5;

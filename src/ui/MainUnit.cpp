@@ -242,6 +242,9 @@ void MainUnit::ApplySettingsToWindow(bool first) {
                  ui::ScaleForDpi(540), ui::ScaleForDpi(460), SWP_NOZORDER | SWP_NOACTIVATE);
     window_.onSize = [this] { OnResized(); };
   }
+  // The Options page's fill: it marks the options it shows.
+  MarkOptionsFilledByTheWindow(*app_.MainSettings);
+  app_.State.ForbiddenEdited = false;
   ApplyPlacement();
   ApplyCaptions();
   if (app_.MainSettings->Configuration.TopMost) {

@@ -13,6 +13,7 @@ bool TreeView::Create(const TreeViewArgs& args) {
   if (args.buttons) style |= TVS_HASBUTTONS;
   if (args.showSelectionAlways) style |= TVS_SHOWSELALWAYS;
   rightClickSelects_ = args.rightClickSelects;
+  selectOnFocus_ = args.selectOnFocus;
   onSelectionChanged = args.onSelectionChanged;
   onDoubleClick = args.onDoubleClick;
   onMouseUp = args.onMouseUp;
@@ -111,6 +112,12 @@ LRESULT TreeView::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (HTREEITEM node = NodeAt(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) Select(node);
       }
       break;
+    case WM_SETFOCUS: {
+      gettingFocus_ = true;
+      const LRESULT result = Control::WndProc(msg, wparam, lparam);
+      gettingFocus_ = false;
+      return result;
+    }
     case WM_CONTEXTMENU:
       if (onContextMenu) {
         onContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
@@ -123,6 +130,14 @@ LRESULT TreeView::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 bool TreeView::OnNotify(NMHDR* header, LRESULT* result) {
   switch (header->code) {
+    case TVN_SELCHANGINGW: {
+      const auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
+      if (gettingFocus_ && !selectOnFocus_ && !change->itemOld.hItem) {
+        *result = TRUE;  // refused
+        return true;
+      }
+      return false;
+    }
     case TVN_SELCHANGEDW:
       if (onSelectionChanged) onSelectionChanged();
       return true;

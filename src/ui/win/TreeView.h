@@ -20,6 +20,9 @@ struct TreeViewArgs : ControlArgs {
   // A right click selects the node under it before the context menu opens.
   bool rightClickSelects = true;
   int indent = 0;  // 0: the system's; else at 96 DPI
+  // The system tree selects its first node when it gets the focus with no
+  // selection; off, a tree without a selection keeps none.
+  bool selectOnFocus = false;
   std::function<void()> onSelectionChanged;
   std::function<void()> onDoubleClick;
   // Every button release, in the tree's client coordinates.
@@ -66,6 +69,8 @@ class TreeView : public Control {
   void NotifyMouseUp(POINT client);
 
   bool rightClickSelects_ = true;
+  bool selectOnFocus_ = false;
+  bool gettingFocus_ = false;
 };
 
 }  // namespace zv::ui

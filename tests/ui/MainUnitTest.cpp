@@ -1,0 +1,383 @@
+// The main window as the user meets it: the real window under Wine,
+// driven by messages (Windows only).
+
+#include "ui/MainUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ShellService.h"
+#include "support/AppFixture.h"
+
+namespace zv {
+namespace {
+
+class RecordingShell : public ShellService {
+ public:
+  struct Call {
+    std::wstring verb, file, parameters;
+    bool operator==(const Call&) const = default;
+  };
+  void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) override {
+    calls.push_back({verb, file, parameters});
+  }
+  std::vector<Call> calls;
+};
+
+void PrintTo(const RecordingShell::Call& c, std::ostream* os) {
+  *os << "(" << testing::PrintToString(c.verb) << ", " << testing::PrintToString(c.file) << ", "
+      << testing::PrintToString(c.parameters) << ")";
+}
+
+// Runs `inside` from a timer once the next modal loop (a menu, a message
+// box) waits for the user, so the test can look at it and close it.
+class WhileModal {
+ public:
+  explicit WhileModal(std::function<void()> inside) {
+    pending() = std::move(inside);
+    SetTimer(nullptr, 0, 150, Tick);
+  }
+
+ private:
+  static std::function<void()>& pending() {
+    static std::function<void()> f;
+    return f;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto f = std::move(pending());
+    pending() = nullptr;
+    if (f) f();
+  }
+};
+
+HWND FindMessageBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) {
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if (std::wstring(name) != L"#32770") return TRUE;
+        *reinterpret_cast<HWND*>(out) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::vector<UINT> MenuIds(HMENU menu) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+  return ids;
+}
+
+constexpr UINT kSeparator = 0;
+constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106;
+
+class MainUnitTest : public test::AppFixture {
+ protected:
+  MainUnitTest() {
+    app_.Services.shell = &shell_;
+    dir_.WriteText(L"Config.ini",
+                   L"[Configuration]\r\nPresetsDirectory=Presets\r\nFreePresetsDirectory=Free\r\n"
+                   L"ShowFreePresets=1\r\nShowProgress=0\r\nTopMost=0\r\nLastCategory=Games\r\n"
+                   L"[PreActions]\r\nmainPre\r\n");
+    dir_.WriteText(L"Presets\\Games\\Config.ini",
+                   L"[Configuration]\r\nName=Games\r\nDescription=Fast\\nfun\r\nLastPreset=Fast.zv\r\n"
+                   L"[PostActions]\r\ncatPost\r\n");
+    dir_.WriteText(L"Presets\\Games\\Fast.zv",
+                   L"[Configuration]\r\nName=Fast\r\nAuthor=Ann\r\nDescription=Quick\\tdraw\r\n"
+                   L"[PreActions]\r\npresetPre\r\n[im|" + dir_.Path(L"target.ini") + L"|General]\r\nKey=1\r\n");
+    dir_.WriteText(L"Presets\\Games\\Slow.zv", L"[Configuration]\r\nName=Slow\r\nDescription=a\\\\b\r\n");
+    dir_.WriteText(L"Presets\\Tools\\t.zv", L"[Configuration]\r\nName=Tool\r\n");
+    dir_.WriteText(L"Free\\f.zv", L"[Configuration]\r\nName=Free one\r\n");
+  }
+
+  ~MainUnitTest() override {
+    unit_.reset();
+    ui::Window::PumpPendingMessages();
+  }
+
+  void Start() {
+    TCatalogueLists lists;
+    ASSERT_EQ(StartUp(app_, {}, lists), StartUpResult::kShowCatalogue);
+    unit_ = std::make_unique<MainUnit>(app_, std::vector<std::wstring>{}, lists);
+    unit_->endProcess = [this] { ++ended_; };
+    ASSERT_TRUE(unit_->BuildMainWindow());
+    unit_->Show();
+    ui::Window::PumpPendingMessages();
+  }
+
+  ui::TreeView& Tree() { return unit_->Tree(); }
+
+  // The node reached by following `texts` from the root.
+  HTREEITEM Node(std::initializer_list<std::wstring> texts) {
+    HTREEITEM node = nullptr;
+    for (const std::wstring& text : texts) {
+      node = node ? Tree().FirstChild(node) : Tree().FirstRoot();
+      while (node && Tree().NodeText(node) != text) node = Tree().NextSibling(node);
+    }
+    return node;
+  }
+
+  void PressKey(UINT vk) {
+    PostMessageW(Tree().hwnd(), WM_KEYDOWN, vk, 1);
+    PostMessageW(Tree().hwnd(), WM_KEYUP, vk, 0xC0000001);
+    ui::Window::PumpPendingMessages();
+  }
+
+  int Applications() const {
+    int count = 0;
+    for (const std::wstring& line : log_.lines) count += line.starts_with(L" > Applying preset");
+    return count;
+  }
+
+  // Where the context menu would open: the last mouse release at this point.
+  void ReleaseMouseAt(POINT client) {
+    SendMessageW(Tree().hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  }
+  POINT CentreOf(HTREEITEM node) {
+    RECT r = Tree().NodeRect(node);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  RecordingShell shell_;
+  std::unique_ptr<MainUnit> unit_;
+  int ended_ = 0;
+};
+
+TEST_F(MainUnitTest, OpensWithTheLastCategoryExpandedAndItsLastPresetShown) {
+  Start();
+  EXPECT_EQ(Tree().NodeText(Tree().FirstRoot()), L"> Free presets <");
+  HTREEITEM fast = Node({L"Games", L"Fast"});
+  ASSERT_NE(fast, nullptr);
+  EXPECT_EQ(Tree().Selected(), fast);
+  EXPECT_TRUE(Tree().IsExpanded(Node({L"Games"})));
+  EXPECT_FALSE(Tree().IsExpanded(Node({L"Tools"})));
+  EXPECT_TRUE(unit_->ApplyButton().IsEnabled());
+  EXPECT_TRUE(unit_->AuthorBar().IsVisible());
+  EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(24));
+  EXPECT_EQ(unit_->AuthorName().Text(), L"Ann");
+  EXPECT_EQ(unit_->Description().Text(), L"Quick\tdraw");
+  EXPECT_EQ(unit_->Window().Text().substr(0, 6), L"Zarvo ");
+  EXPECT_EQ(unit_->LeftPages().PageCaption(lpPresets), L"Presets");
+  EXPECT_EQ(unit_->RightPages().PageCaption(rpInformation), L"Information");
+  EXPECT_EQ(unit_->RereadButton().Text(), L"Reread");
+}
+
+TEST_F(MainUnitTest, WithoutALastCategoryTheFirstRootOpensAndNothingIsSelected) {
+  dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowFreePresets=0\r\n");
+  Start();
+  EXPECT_EQ(Tree().NodeText(Tree().FirstRoot()), L"Games");
+  EXPECT_TRUE(Tree().IsExpanded(Tree().FirstRoot()));
+  EXPECT_EQ(Tree().Selected(), nullptr);
+  EXPECT_FALSE(unit_->ApplyButton().IsEnabled());
+}
+
+TEST_F(MainUnitTest, SelectingCategoriesAndPresetsFillsTheInformationPane) {
+  Start();
+  struct Case {
+    std::initializer_list<std::wstring> node;
+    bool apply;
+    bool authorBar;
+    int authorHeight;
+    std::wstring description;
+  };
+  const Case cases[] = {
+      {{L"Games"}, false, false, 0, L"Fast\r\nfun"},
+      {{L"Games", L"Slow"}, true, true, 6, L"a\\b"},
+      {{L"Games", L"Fast"}, true, true, 24, L"Quick\tdraw"},
+      {{L"> Free presets <"}, false, false, 0, L""},
+      {{L"Tools"}, false, false, 0, L""},
+  };
+  for (const Case& c : cases) {
+    HTREEITEM node = Node(c.node);
+    ASSERT_NE(node, nullptr);
+    Tree().Select(node);
+    SCOPED_TRACE(testing::PrintToString(Tree().NodeText(node)));
+    EXPECT_EQ(unit_->ApplyButton().IsEnabled(), c.apply);
+    EXPECT_EQ(unit_->AuthorBar().IsVisible(), c.authorBar);
+    if (c.authorBar) EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(c.authorHeight));
+    EXPECT_EQ(unit_->Description().Text(), c.description);
+    EXPECT_EQ(unit_->RightPages().Selected(), rpInformation);
+    if (!c.apply) EXPECT_TRUE(Tree().IsExpanded(node));
+  }
+}
+
+TEST_F(MainUnitTest, ApplyChangesTheTargetAndRemembersTheSelection) {
+  Start();
+  unit_->ApplyButton().Click();
+  ui::Window::PumpPendingMessages();
+  EXPECT_EQ(Applications(), 1);
+  EXPECT_NE(dir_.ReadBytes(L"target.ini").find("Key=1"), std::string::npos);
+  EXPECT_NE(dir_.ReadBytes(L"Presets\\Games\\Config.ini").find("LastPreset=Fast.zv"), std::string::npos);
+  EXPECT_EQ(app_.MainSettings->Configuration.LastCategory, L"Games");
+  EXPECT_TRUE(IsWindowEnabled(unit_->Window().hwnd()));
+  EXPECT_EQ(ended_, 0);
+}
+
+TEST_F(MainUnitTest, AutoCloseEndsRightAfterTheFirstPreset) {
+  dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nAutoClose=1\r\nLastCategory=Games\r\n");
+  Start();
+  unit_->ApplyButton().Click();
+  EXPECT_EQ(Applications(), 1);
+  EXPECT_EQ(ended_, 1);
+}
+
+// Enter applies on its press (the accelerator) and not again on its
+// release; on a category it does nothing. F4 does nothing.
+TEST_F(MainUnitTest, KeysOfTheWindow) {
+  Start();
+  struct Case {
+    std::initializer_list<std::wstring> node;
+    UINT key;
+    int applications;
+  };
+  const Case cases[] = {
+      {{L"Games", L"Fast"}, VK_RETURN, 1},
+      {{L"Games"}, VK_RETURN, 0},
+      {{L"Games", L"Slow"}, VK_F4, 0},
+  };
+  for (const Case& c : cases) {
+    Tree().Select(Node(c.node));
+    const int before = Applications();
+    PressKey(c.key);
+    EXPECT_EQ(Applications() - before, c.applications) << c.key;
+  }
+  EXPECT_EQ(ended_, 0);
+}
+
+TEST_F(MainUnitTest, EscEndsAtOnceAndLeavesTheConfigurationAsItWas) {
+  Start();
+  const std::string before = dir_.ReadBytes(L"Config.ini");
+  Tree().Select(Node({L"Tools", L"Tool"}));
+  unit_->ApplyButton().Click();
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(ended_, 1);
+  EXPECT_EQ(dir_.ReadBytes(L"Config.ini"), before);
+}
+
+TEST_F(MainUnitTest, F5RereadsTheCatalogue) {
+  Start();
+  dir_.WriteText(L"Presets\\Games\\New.zv", L"[Configuration]\r\nName=New\r\n");
+  PressKey(VK_F5);
+  EXPECT_NE(Node({L"Games", L"New"}), nullptr);
+  EXPECT_EQ(Tree().Selected(), Node({L"Games", L"Fast"}));
+}
+
+TEST_F(MainUnitTest, CloseWritesTheOptionsOfThePageAndLastCategory) {
+  Start();
+  Tree().Select(Node({L"Tools", L"Tool"}));
+  unit_->ApplyButton().Click();
+  unit_->Window().Close();
+  ui::Window::PumpPendingMessages();
+  EXPECT_EQ(dir_.ReadBytes(L"Config.ini"),
+            "[Configuration]\r\nPresetsDirectory=Presets\r\nFreePresetsDirectory=Free\r\n"
+            "ShowFreePresets=1\r\nShowProgress=0\r\nTopMost=0\r\nLastCategory=Tools\r\nAutoClose=0\r\n"
+            "[PreActions]\r\nmainPre\r\n");
+}
+
+// The menu offers what the node under the last mouse release allows, and
+// its file and folder entries open that node's.
+TEST_F(MainUnitTest, ContextMenuByTheNodeUnderTheLastMouseRelease) {
+  Start();
+  const std::wstring games = dir_.Path(L"Presets\\Games\\");
+  const std::wstring presets = dir_.Path(L"Presets\\");
+  const std::wstring editor = app_.MainSettings->Configuration.ExternalEditor;
+  struct Case {
+    std::vector<std::wstring> node;  // empty: the empty area below the nodes
+    std::vector<UINT> ids;
+    std::vector<RecordingShell::Call> opened;
+  };
+  const std::vector<Case> cases = {
+      {{L"Games", L"Fast"},
+       {kApplyId, kSeparator, kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {{L"", editor, games + L"Fast.zv"}, {L"explore", games, L""}}},
+      {{L"Games"},
+       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {{L"", editor, games + L"Config.ini"}, {L"explore", games, L""}}},
+      {{L"> Free presets <"}, {kPrePostId, kSeparator, kOpenFolderId}, {{L"explore", presets, L""}}},
+      {{},
+       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {{L"", editor, dir_.Path(L"Config.ini")}, {L"explore", dir_.path(), L""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.empty() ? std::wstring(L"(empty)") : c.node.back());
+    POINT at{5, 0};
+    if (c.node.empty()) {
+      RECT client{};
+      GetClientRect(Tree().hwnd(), &client);
+      at.y = client.bottom - 3;
+    } else {
+      HTREEITEM node = c.node.size() == 1 ? Node({c.node[0]}) : Node({c.node[0], c.node[1]});
+      at = CentreOf(node);
+    }
+    ReleaseMouseAt(at);
+    std::vector<UINT> ids;
+    WhileModal read([&] {
+      ids = MenuIds(unit_->ContextMenu());
+      EndMenu();
+    });
+    // From the keyboard: the menu acts on the node under the last release.
+    SendMessageW(Tree().hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree().hwnd()), MAKELPARAM(-1, -1));
+    EXPECT_EQ(ids, c.ids);
+    shell_.calls.clear();
+    for (UINT id : c.ids) {
+      if (id == kOpenFileId || id == kOpenFolderId) {
+        SendMessageW(unit_->Window().hwnd(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+      }
+    }
+    EXPECT_EQ(shell_.calls, c.opened);
+  }
+}
+
+TEST_F(MainUnitTest, F9ShowsThePreAndPostActionsOfTheSelectedPreset) {
+  Start();
+  std::wstring text;
+  WhileModal read([&] {
+    HWND box = FindMessageBox();
+    if (!box) return;
+    wchar_t buffer[1024] = {};
+    GetDlgItemTextW(box, 0xFFFF, buffer, 1024);
+    text = buffer;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  PressKey(VK_F9);
+  EXPECT_EQ(text,
+            L"[PreActions]\r\n > Config.ini:\r\nmainPre\r\n > Games\\Fast.zv:\r\npresetPre\r\n"
+            L"\r\n[PostActions]\r\n > Games\\Config.ini:\r\ncatPost\r\n");
+}
+
+TEST_F(MainUnitTest, AMaximizedWindowIsPlacedAndMaximizedAgainAfterARestart) {
+  dir_.WriteText(L"Config.ini",
+                 L"[Configuration]\r\nPresetsDirectory=Presets\r\nGUIRectangle=30,40,600,420,0\r\n");
+  Start();
+  RECT r{};
+  GetWindowRect(unit_->Window().hwnd(), &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 600);
+  EXPECT_EQ(r.bottom - r.top, 420);
+  SendMessageW(unit_->Window().hwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(unit_->Window().hwnd()));
+  unit_->Window().Close();
+  ui::Window::PumpPendingMessages();
+  EXPECT_NE(dir_.ReadBytes(L"Config.ini").find("GUIRectangle=30,40,600,420,1"), std::string::npos);
+
+  unit_.reset();
+  Start();
+  EXPECT_TRUE(IsZoomed(unit_->Window().hwnd()));
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  GetWindowPlacement(unit_->Window().hwnd(), &wp);
+  EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 600);
+  EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 420);
+}
+
+}  // namespace
+}  // namespace zv
