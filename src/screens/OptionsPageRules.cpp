@@ -1,15 +1,10 @@
 #include "screens/OptionsPageRules.h"
 
 #include "foundation/TextUtils.h"
+#include "screens/MainWindowRules.h"
 
 namespace zv {
 namespace {
-
-// The keys whose marks filling the page sets (see MarkOptionsSetByFilling).
-constexpr const wchar_t* kKeysMarkedByFilling[] = {
-    L"PresetsDirectory", L"FreePresetsDirectory", L"LanguagesDirectory", L"ExternalEditor",
-    L"TopMost",          L"AutoClose",            L"ShowProgress",
-};
 
 struct ControlHelp {
   OptionControl control;
@@ -77,8 +72,7 @@ void StoreOptionSwitch(TMainSettings& settings, std::wstring_view key, bool tick
 }
 
 void MarkOptionsSetByFilling(TMainSettings& settings, TProgramState& state) {
-  for (const wchar_t* key : kKeysMarkedByFilling)
-    if (const OptionBinding* row = FindOptionBinding(key)) Mark(settings, *row);
+  MarkOptionsFilledByTheWindow(settings);
   state.ForbiddenEdited = false;
 }
 

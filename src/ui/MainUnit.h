@@ -12,7 +12,9 @@
 #include "engine/AppContext.h"
 #include "engine/StartUp.h"
 #include "screens/MainWindowRules.h"
+#include "ui/AboutPage.h"
 #include "ui/CatalogueTree.h"
+#include "ui/OptionsPage.h"
 #include "ui/win/Button.h"
 #include "ui/win/Edit.h"
 #include "ui/win/Label.h"
@@ -68,6 +70,8 @@ class MainUnit {
   HMENU ContextMenu() const { return contextMenu_.get(); }
   HTREEITEM CurrentNode() const { return currentNode_; }
   NodeKind CurrentKind() const;
+  OptionsPage& Options() { return optionsPage_; }
+  AboutPage& About() { return aboutPage_; }
 
  private:
   void BuildLeftPages();
@@ -78,6 +82,8 @@ class MainUnit {
 
   void ApplySettingsToWindow(bool first);
   void ApplyPlacement();
+  void SetTopMost(bool on);
+  void RereadAndShowOptions();
   void ApplyCaptions();
   void OnShown();
   void OnResized();
@@ -118,12 +124,13 @@ class MainUnit {
   win::OwnedMenu contextMenu_;
 
   CatalogueTree catalogue_;
+  OptionsPage optionsPage_;
+  AboutPage aboutPage_;
   HTREEITEM currentNode_ = nullptr;
   POINT lastMouseUpPoint_{};
   UINT lastKeyDown_ = 0;
   double leftPaneRatio_ = kInitialLeftPaneRatio;
   std::wstring freePresetsTitle_;
-  bool savePosition_ = false;
   bool startMaximized_ = false;
   bool applying_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/OptionsPage.h"
 
+#include <tuple>
+
 #include "config/MainConfiguration.h"
 #include "foundation/TextUtils.h"
 #include "lang/LanguageList.h"
@@ -370,9 +372,9 @@ void OptionsPage::OnBrowse(PathField field) {
     // The languages folder counts as changed even when the dialog is cancelled.
     if (field == pfLanguages) app_.MainSettings->ChangedOptions[row->changed] = true;
     const std::wstring start = c.edit.Text().empty() ? app_.Host.programFolder : c.resolved.Text();
-    chosen = browseFolder(host_.owner, start);
+    chosen = browseFolder(Owner(), start);
   } else {
-    chosen = pickEditor(host_.owner);
+    chosen = pickEditor(Owner());
   }
   if (!chosen) return;
   c.edit.SetText(*chosen);
@@ -381,6 +383,8 @@ void OptionsPage::OnBrowse(PathField field) {
     c.resolved.SetText(*chosen);
   }
 }
+
+HWND OptionsPage::Owner() const { return GetAncestor(area_.hwnd(), GA_ROOT); }
 
 void OptionsPage::OnSwitchClicked(const SwitchControl& entry) {
   StoreOptionSwitch(*app_.MainSettings, entry.key, entry.box.IsChecked());

@@ -26,7 +26,6 @@ namespace zv {
 
 // What the page asks of the main window.
 struct OptionsPageHost {
-  HWND owner = nullptr;
   // A language was loaded: every caption follows it and the tree is refilled.
   std::function<void()> languageLoaded;
   // "Show free presets" was clicked: save, reread everything, show Options.
@@ -117,6 +116,7 @@ class OptionsPage {
   void OnLanguageChosen();
   void FillLanguageList();
   void FillSwitch(const wchar_t* key);
+  HWND Owner() const;
 
   TMainConfiguration& Config() { return app_.MainSettings->Configuration; }
 

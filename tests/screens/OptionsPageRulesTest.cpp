@@ -25,13 +25,13 @@ void FillAsThePageDoes(TMainSettings& settings, TProgramState& state, const Host
 
 TEST(OptionsPageRules, FreshConfigClosedUntouchedGainsOnlyTheThreeSwitches) {
   ProgramFolder program;
-  program.Write(L"Config.ini", L"[Configuration]\r\nLastCategory=\r\n");
+  program.Write(L"Config.ini", L"[Configuration]\r\n");
   auto settings = LoadMainSettings(program.host);
   TProgramState state;
   FillAsThePageDoes(*settings, state, program.host);
   SaveMainConfiguration(program.host, *settings, state, TWindowPlacement{});
   EXPECT_EQ(program.dir.ReadBytes(L"Config.ini"),
-            "[Configuration]\r\nLastCategory=\r\nTopMost=1\r\nAutoClose=0\r\nShowProgress=1\r\n");
+            "[Configuration]\r\nTopMost=1\r\nAutoClose=0\r\nShowProgress=1\r\n\r\n");
 }
 
 TEST(OptionsPageRules, FolderEditStoresResolvesAndMarks) {

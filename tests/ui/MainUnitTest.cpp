@@ -202,10 +202,14 @@ TEST_F(MainUnitTest, SelectingCategoriesAndPresetsFillsTheInformationPane) {
     SCOPED_TRACE(testing::PrintToString(Tree().NodeText(node)));
     EXPECT_EQ(unit_->ApplyButton().IsEnabled(), c.apply);
     EXPECT_EQ(unit_->AuthorBar().IsVisible(), c.authorBar);
-    if (c.authorBar) EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(c.authorHeight));
+    if (c.authorBar) {
+      EXPECT_EQ(unit_->AuthorBar().DockSize(), ui::ScaleForDpi(c.authorHeight));
+    }
     EXPECT_EQ(unit_->Description().Text(), c.description);
     EXPECT_EQ(unit_->RightPages().Selected(), rpInformation);
-    if (!c.apply) EXPECT_TRUE(Tree().IsExpanded(node));
+    if (!c.apply) {
+      EXPECT_TRUE(Tree().IsExpanded(node));
+    }
   }
 }
 

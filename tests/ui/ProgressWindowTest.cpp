@@ -84,7 +84,7 @@ TEST_F(ProgressWindowTest, TitleAndBarFollowTheLog) {
 }
 
 TEST_F(ProgressWindowTest, TranslatedMessageZeroNamesTheTitle) {
-  app_.LogMessages[lmCompleted] = L"Fertig";
+  app_.Language.LogMessages[lmCompleted] = L"Fertig";
   window_->ShowForApply();
   app_.AddLogLine(30, L"line");
   EXPECT_EQ(WindowText(window_->Handle()), L"Fertig 30%");
