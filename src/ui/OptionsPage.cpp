@@ -183,10 +183,11 @@ void OptionsPage::ShowHelpOn(ui::Control& control, OptionControl help) {
 
 void OptionsPage::BuildLocalization() {
   ui::GroupBox& group = AddGroup(149, ltLanguageGroup);
+  // The list's window reaches down over its open list; a panel of the
+  // closed box's height keeps that part from covering the rows below.
   ui::ComboBoxArgs list;
-  list.parent = &group;
-  list.dock = ui::Dock::kTop;
-  list.size = kRowHeight;
+  list.parent = &AddPanel(group, ui::Dock::kTop, kRowHeight);
+  list.dock = ui::Dock::kFill;
   list.onSelectionChanged = [this] { OnLanguageChosen(); };
   languageList_.Create(list);
   ShowHelpOn(languageList_, OptionControl::kLanguageList);
