@@ -6,7 +6,6 @@
 #include "engine/ApplicationDriver.h"
 #include "platform/ShellService.h"
 #include "ui/ActionsViewer.h"
-#include "ui/FileVersionUnit.h"
 
 namespace zv {
 
@@ -25,18 +24,6 @@ UINT MenuId(MenuCommand command) { return kMenuIdBase + static_cast<UINT>(comman
 std::vector<std::wstring> WithoutLogSwitches(std::vector<std::wstring> args) {
   std::erase_if(args, [](const std::wstring& arg) { return arg.starts_with(L"/log="); });
   return args;
-}
-
-std::wstring ProgramFile() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
 }
 
 // A path with blanks is one argument only in quotes.
@@ -71,7 +58,12 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
       app_(app),
       args_(WithoutLogSwitches(std::move(args))),
       lists_(std::move(lists)),
-      catalogue_(app, tree_) {}
+      catalogue_(app, tree_),
+      optionsPage_(app, OptionsPageHost{.languageLoaded = [this] { ApplyCaptions(); FillCatalogueTree(); },
+                                        .rereadAndShowOptions = [this] { RereadAndShowOptions(); },
+                                        .setTopMost = [this](bool on) { SetTopMost(on); },
+                                        .showHelp = [this](int topic) { aboutPage_.ShowHelp(topic); }}),
+      aboutPage_(app) {}
 
 MainUnit::~MainUnit() = default;
 
@@ -98,9 +90,8 @@ void MainUnit::BuildLeftPages() {
   pages.onSelectionChanged = [this](int page) { OnLeftPageChosen(page); };
   leftPages_.Create(pages);
   ui::Panel& presets = leftPages_.AddPage(L"!");
-  // The Options and About pages are filled by their own screens.
-  leftPages_.AddPage(L"!");
-  leftPages_.AddPage(L"!");
+  optionsPage_.Build(leftPages_.AddPage(L"!"));
+  aboutPage_.BuildAbout(leftPages_.AddPage(L"!"));
 
   auto splitter = ui::DockedIn<ui::SplitterArgs>(window_, ui::Dock::kLeft);
   splitter.target = &leftPages_;
@@ -134,9 +125,8 @@ void MainUnit::BuildRightPages() {
   auto pages = ui::DockedIn<ui::TabSetArgs>(window_, ui::Dock::kFill);
   rightPages_.Create(pages);
   ui::Panel& information = rightPages_.AddPage(L"!");
-  // The licence and help texts are filled by the About screen.
-  rightPages_.AddPage(L"!");
-  rightPages_.AddPage(L"!");
+  ui::Panel& eula = rightPages_.AddPage(L"!");
+  aboutPage_.BuildLicenceAndHelp(eula, rightPages_.AddPage(L"!"));
   BuildInformationPanel(information);
 }
 
@@ -215,19 +205,22 @@ void MainUnit::ApplySettingsToWindow(bool first) {
                  ui::ScaleForDpi(540), ui::ScaleForDpi(460), SWP_NOZORDER | SWP_NOACTIVATE);
     window_.onSize = [this] { OnResized(); };
   }
-  // The Options page's fill: it marks the options it shows.
-  MarkOptionsFilledByTheWindow(*app_.MainSettings);
-  app_.State.ForbiddenEdited = false;
+  // The Options page's fill marks the options it shows.
+  RECT outer{};
+  GetWindowRect(window_.hwnd(), &outer);
+  optionsPage_.Fill(first, outer.bottom - outer.top);
   ApplyPlacement();
   ApplyCaptions();
-  if (app_.MainSettings->Configuration.TopMost) {
-    SetWindowPos(window_.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+}
+
+void MainUnit::SetTopMost(bool on) {
+  SetWindowPos(window_.hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MainUnit::ApplyPlacement() {
   const std::wstring& saved = app_.MainSettings->Configuration.GUIRectangle;
-  savePosition_ = !saved.empty();
+  optionsPage_.SetSavePosition(!saved.empty());
   const TGUIRectangle rect = ParseGUIRectangle(saved);
   const TGUIRectangleUse use = GUIRectangleFieldsToApply(rect, kMinimumWindowSize, kMinimumWindowSize);
   RECT r{};
@@ -257,7 +250,9 @@ void MainUnit::ApplyCaptions() {
   rereadButton_.SetText(language.Text(ltReread));
   authorCaption_.SetCaption(language.Text(ltInfoAuthor));
   freePresetsTitle_ = language.FreePresetsTitle();
-  window_.SetText(L"Zarvo " + ReadFileVersion(ProgramFile()));
+  optionsPage_.ApplyCaptions();
+  aboutPage_.ApplyCaptions();
+  window_.SetText(aboutPage_.Title());
 }
 
 void MainUnit::OnShown() {
@@ -277,7 +272,7 @@ bool MainUnit::OnClose() {
 
 void MainUnit::SaveConfiguration() {
   TWindowPlacement placement = CurrentPlacement(window_.hwnd());
-  placement.SavePosition = savePosition_;
+  placement.SavePosition = optionsPage_.SavePosition();
   SaveMainConfiguration(app_.Host, *app_.MainSettings, app_.State, placement);
 }
 
@@ -377,6 +372,13 @@ void MainUnit::RereadAll() {
   StartUp(app_, args_, lists_);
   ApplySettingsToWindow(false);
   OnShown();
+}
+
+// Rereading saves the settings first.
+void MainUnit::RereadAndShowOptions() {
+  RereadAll();
+  leftPages_.Select(lpOptions);
+  rightPages_.Select(kRightPageOf[lpOptions]);
 }
 
 void MainUnit::OnContextMenu(POINT screen) {

@@ -13,7 +13,9 @@
 #include "engine/StartUp.h"
 #include "ui/RunMainWindow.h"
 #include "screens/MainWindowRules.h"
+#include "ui/AboutPage.h"
 #include "ui/CatalogueTree.h"
+#include "ui/OptionsPage.h"
 #include "ui/PreviewPane.h"
 #include "ui/ProgressWindow.h"
 #include "ui/win/Button.h"
@@ -75,6 +77,8 @@ class MainUnit {
   ProgressWindow* Progress() { return progress_.get(); }
   HTREEITEM CurrentNode() const { return currentNode_; }
   NodeKind CurrentKind() const;
+  OptionsPage& Options() { return optionsPage_; }
+  AboutPage& About() { return aboutPage_; }
 
  private:
   void BuildLeftPages();
@@ -85,6 +89,8 @@ class MainUnit {
 
   void ApplySettingsToWindow(bool first);
   void ApplyPlacement();
+  void SetTopMost(bool on);
+  void RereadAndShowOptions();
   void ApplyCaptions();
   void OnShown();
   void OnResized();
@@ -126,12 +132,13 @@ class MainUnit {
   win::OwnedMenu contextMenu_;
 
   CatalogueTree catalogue_;
+  OptionsPage optionsPage_;
+  AboutPage aboutPage_;
   HTREEITEM currentNode_ = nullptr;
   POINT lastMouseUpPoint_{};
   UINT lastKeyDown_ = 0;
   double leftPaneRatio_ = kInitialLeftPaneRatio;
   std::wstring freePresetsTitle_;
-  bool savePosition_ = false;
   bool startMaximized_ = false;
   bool applying_ = false;
 };

@@ -149,6 +149,7 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wparam, LPARAM lparam) {
     Unbind();
     return subclassed ? DefSubclassProc(hwnd, msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
   }
+  TrackMouseEntry(msg);
   return WndProc(msg, wparam, lparam);
 }
 
@@ -195,6 +196,19 @@ LRESULT Control::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 LRESULT Control::DefaultProc(UINT msg, WPARAM wparam, LPARAM lparam) {
   return subclassed_ ? DefSubclassProc(hwnd(), msg, wparam, lparam) : DefWindowProcW(hwnd(), msg, wparam, lparam);
+}
+
+// The system tells only when the mouse leaves, and only when asked at each entry.
+void Control::TrackMouseEntry(UINT msg) {
+  if (msg == WM_MOUSELEAVE) {
+    mouseInside_ = false;
+    return;
+  }
+  if (msg != WM_MOUSEMOVE || mouseInside_) return;
+  mouseInside_ = true;
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd(), 0};
+  TrackMouseEvent(&track);
+  if (onMouseEnter) onMouseEnter();
 }
 
 bool Control::OnNotify(NMHDR*, LRESULT*) { return false; }

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class Control {
   HFONT Font() const { return font_; }
   void Focus();
 
+  // The mouse came over the control (once until it leaves again).
+  std::function<void()> onMouseEnter;
+
   Dock DockSide() const { return dock_; }
   // Width or height along the docking side, in device pixels.
   int DockSize() const { return dockSize_; }
@@ -128,6 +132,7 @@ class Control {
   void Bind(HWND hwnd);
   void Unbind();
   LRESULT Dispatch(UINT msg, WPARAM wparam, LPARAM lparam);
+  void TrackMouseEntry(UINT msg);
   void AddChild(Control* child);
   void RemoveChild(Control* child);
   void PlaceChild(Control* child, RECT& free) const;
@@ -141,6 +146,7 @@ class Control {
   Margins margins_;  // device pixels
   Margins padding_;  // device pixels
   bool subclassed_ = false;
+  bool mouseInside_ = false;
 };
 
 }  // namespace zv::ui

@@ -12,12 +12,16 @@ bool Edit::Create(const EditArgs& args) {
   if (args.centred) style |= ES_CENTER;
   backgroundColour_ = args.backgroundColour;
   onChange = args.onChange;
+  onFocusLost = args.onFocusLost;
   return Control::Create(args, L"EDIT", style, args.border ? WS_EX_CLIENTEDGE : 0);
 }
 
 bool Edit::OnCommand(UINT code) {
-  if (code != EN_CHANGE) return false;
-  if (onChange) onChange();
+  const std::function<void()>* handler = code == EN_CHANGE      ? &onChange
+                                         : code == EN_KILLFOCUS ? &onFocusLost
+                                                                : nullptr;
+  if (!handler) return false;
+  if (*handler) (*handler)();
   return true;
 }
 

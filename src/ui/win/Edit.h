@@ -18,6 +18,7 @@ struct EditArgs : ControlArgs {
   // A system colour index for the background, or -1 for the system's choice.
   int backgroundColour = -1;
   std::function<void()> onChange;
+  std::function<void()> onFocusLost;
 };
 
 class Edit : public Control {
@@ -25,6 +26,7 @@ class Edit : public Control {
   bool Create(const EditArgs& args);
 
   std::function<void()> onChange;
+  std::function<void()> onFocusLost;
 
  protected:
   bool OnCommand(UINT code) override;

@@ -4,7 +4,8 @@ namespace zv::ui {
 
 bool Label::Create(const LabelArgs& args) {
   autoWidth_ = args.autoWidth;
-  DWORD style = SS_LEFT | SS_NOPREFIX;
+  // SS_NOTIFY: a label takes the mouse, so hovering it can explain it.
+  DWORD style = SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
   if (args.centreVertically) style |= SS_CENTERIMAGE;
   if (!Control::Create(args, L"STATIC", style)) return false;
   if (autoWidth_) FitWidthToText();

@@ -54,6 +54,19 @@ void RichText::LoadRtfBytes(const std::string& rtf) {
   SendMessageW(hwnd(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
 }
 
+void RichText::MarkLink(size_t start, size_t length) {
+  CHARRANGE range{static_cast<LONG>(start), static_cast<LONG>(start + length)};
+  SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof(format);
+  format.dwMask = CFM_LINK;
+  format.dwEffects = CFE_LINK;
+  SendMessageW(hwnd(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  CHARRANGE none{0, 0};
+  SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
+  SendMessageW(hwnd(), EM_SETEVENTMASK, 0, SendMessageW(hwnd(), EM_GETEVENTMASK, 0, 0) | ENM_LINK);
+}
+
 std::wstring RichText::PlainText() const {
   GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
   const LRESULT length = SendMessageW(hwnd(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0);

@@ -24,6 +24,8 @@ class RichText : public Control {
   // characters the code page lacks are lost.
   void LoadRtf(const std::wstring& rtf);
   void LoadRtfBytes(const std::string& rtf);
+  // Makes `length` characters from `start` a link (see onLinkClick).
+  void MarkLink(size_t start, size_t length);
   // The text as shown, without its formatting.
   std::wstring PlainText() const;
 

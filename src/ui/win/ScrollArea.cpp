@@ -82,9 +82,15 @@ LRESULT ScrollArea::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
-    case WM_MOUSEWHEEL:
-      ScrollTo(position_ - GET_WHEEL_DELTA_WPARAM(wparam) * 3 * line / WHEEL_DELTA);
+    case WM_MOUSEWHEEL: {
+      const int turn = GET_WHEEL_DELTA_WPARAM(wparam);
+      if (wheelStep_ > 0) {
+        ScrollTo(turn > 0 ? position_ - wheelStep_ : position_ + wheelStep_);
+      } else {
+        ScrollTo(position_ - turn * 3 * line / WHEEL_DELTA);
+      }
       return 0;
+    }
   }
   return Control::WndProc(msg, wparam, lparam);
 }

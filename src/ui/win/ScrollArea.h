@@ -16,6 +16,8 @@ class ScrollArea : public Control {
   bool Create(const ScrollAreaArgs& args);
   void ScrollTo(int position);
   int ScrollPosition() const { return position_; }
+  // Pixels one wheel notch scrolls; 0 keeps the default of three lines.
+  void SetWheelStep(int pixels) { wheelStep_ = pixels; }
 
   void LayoutChildren() override;
 
@@ -28,6 +30,7 @@ class ScrollArea : public Control {
   int ViewHeight() const;
 
   int position_ = 0;
+  int wheelStep_ = 0;
 };
 
 }  // namespace zv::ui
