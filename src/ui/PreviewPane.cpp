@@ -9,13 +9,9 @@ namespace zv {
 
 bool PreviewPane::Create(const ui::PanelArgs& args) {
   if (!Panel::Create(args)) return false;
-  ui::RichTextArgs text;
-  text.parent = this;
-  text.dock = ui::Dock::kFill;
+  auto text = ui::DockedIn<ui::RichTextArgs>(*this, ui::Dock::kFill);
   text.visible = false;
-  ui::ImageBoxArgs image;
-  image.parent = this;
-  image.dock = ui::Dock::kFill;
+  auto image = ui::DockedIn<ui::ImageBoxArgs>(*this, ui::Dock::kFill);
   image.visible = false;
   return richText_.Create(text) && imageBox_.Create(image);
 }

@@ -12,9 +12,13 @@ constexpr int kLogFontHeight = 13;
 
 }  // namespace
 
-bool LogBox::Create(const ui::ControlArgs& args) {
-  // No horizontal scrolling: long lines wrap.
-  if (!Control::Create(args, L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL)) return false;
+bool LogBox::Create(ui::EditArgs args) {
+  args.multiLine = true;
+  args.readOnly = true;
+  args.horizontalScroll = false;  // long lines wrap
+  args.verticalScroll = true;
+  args.backgroundColour = COLOR_WINDOW;  // not the grey of read-only boxes
+  if (!Edit::Create(args)) return false;
   // The log grows without limit; an edit box stops at 32K characters unless told.
   SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);
   return true;
@@ -25,13 +29,6 @@ void LogBox::Append(const std::wstring& text) {
   SendMessageW(hwnd(), EM_SETSEL, end, end);
   SendMessageW(hwnd(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
   SendMessageW(hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
-}
-
-// A read-only box would be grey; the log keeps the normal window colour.
-HBRUSH LogBox::OnControlColour(HDC dc) {
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  return GetSysColorBrush(COLOR_WINDOW);
 }
 
 ProgressWindow::ProgressWindow(AppContext& app, HWND owner) : app_(app), owner_(owner) {
@@ -57,16 +54,8 @@ void ProgressWindow::Build() {
   window_.onKeyDown = [this](UINT vk) { return OnKeyDown(vk); };
   window_.onClose = [this] { return OnCloseRequest(); };
 
-  ui::ProgressBarArgs bar;
-  bar.parent = &window_;
-  bar.dock = ui::Dock::kTop;
-  bar.size = kBarHeight;
-  bar_.Create(bar);
-
-  ui::ControlArgs log;
-  log.parent = &window_;
-  log.dock = ui::Dock::kFill;
-  log_.Create(log);
+  bar_.Create(ui::DockedIn<ui::ProgressBarArgs>(window_, ui::Dock::kTop, kBarHeight));
+  log_.Create(ui::DockedIn<ui::EditArgs>(window_, ui::Dock::kFill));
   logFont_ = ui::MakeFont({.name = L"Courier New", .height = kLogFontHeight});
   log_.SetFont(logFont_.get());
   window_.LayoutChildren();

@@ -10,21 +10,19 @@
 #include <string>
 
 #include "engine/AppContext.h"
-#include "ui/win/Control.h"
+#include "ui/win/Edit.h"
 #include "ui/win/ProgressBar.h"
 #include "ui/win/Window.h"
 
 namespace zv {
 
-// A read-only, wrapping, multi-line text box that only grows at its end.
-class LogBox : public ui::Control {
+// A read-only, wrapping, multi-line text box on the window's background
+// colour that only grows at its end, without a length limit.
+class LogBox : public ui::Edit {
  public:
-  bool Create(const ui::ControlArgs& args);
+  bool Create(ui::EditArgs args);
   void Append(const std::wstring& text);
   void Clear() { SetText(L""); }
-
- protected:
-  HBRUSH OnControlColour(HDC dc) override;
 };
 
 class ProgressWindow : private ProgressView {
