@@ -1,8 +1,22 @@
 #include "platform/FileChangeRecorder.h"
 
+#include <algorithm>
+
 #include "platform/PathKeys.h"
 
 namespace zv {
+namespace {
+
+// The path as the file layer hands it to the system: on Linux every '\'
+// is a separator.
+std::wstring HostSeparators(std::wstring path) {
+#ifndef _WIN32
+  std::replace(path.begin(), path.end(), L'\\', L'/');
+#endif
+  return path;
+}
+
+}  // namespace
 
 PathState FileChangeRecorder::StateOf(const std::wstring& path) {
   PathState state;
@@ -16,12 +30,13 @@ PathState FileChangeRecorder::StateOf(const std::wstring& path) {
 
 void FileChangeRecorder::Remember(const std::wstring& path) {
   const auto [it, added] = index_.emplace(PathKeyOf(path), changes_.size());
-  if (added) changes_.push_back({path, StateOf(path), {}});
+  if (added) changes_.push_back({HostSeparators(path), StateOf(path), {}});
 }
 
 std::vector<FileChange> FileChangeRecorder::Changes() {
   std::vector<FileChange> changed;
-  for (FileChange& change : changes_) {
+  for (const auto& [key, index] : index_) {
+    FileChange& change = changes_[index];
     change.after = StateOf(change.path);
     if (!(change.after == change.before)) changed.push_back(change);
   }

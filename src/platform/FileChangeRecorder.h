@@ -18,7 +18,7 @@ struct PathState {
 };
 
 struct FileChange {
-  std::wstring path;  // as the first call that changed it spelled it
+  std::wstring path;
   PathState before;
   PathState after;
 };
@@ -27,8 +27,9 @@ class FileChangeRecorder : public FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
 
-  // What differs now from before the first change, in the order the paths
-  // were first changed; a path that came back to its old state is left out.
+  // What differs now from before the first change, in the order of the
+  // paths (a folder before what it holds); a path that came back to its old
+  // state is left out. Paths have the host's separators.
   std::vector<FileChange> Changes();
 
   bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
@@ -45,7 +46,7 @@ class FileChangeRecorder : public FileSystemWrapper {
   PathState StateOf(const std::wstring& path);
   void Remember(const std::wstring& path);
 
-  std::map<std::wstring, size_t> index_;  // path key -> position in changes_
+  std::map<std::wstring, size_t> index_;  // path key -> position in changes_, in path order
   std::vector<FileChange> changes_;
 };
 

@@ -93,7 +93,7 @@ std::optional<std::vector<FolderEntry>> OverlayFileSystem::TryListFolder(const s
   }
   // Entries made or removed here replace those of the file system below.
   const std::wstring prefix = key == L"/" ? key : key + L"/";
-  bool changed = false;
+  [[maybe_unused]] bool changed = false;  // Windows keeps the system's order
   for (auto it = nodes_.lower_bound(prefix); it != nodes_.end() && it->first.starts_with(prefix); ++it) {
     if (it->first.find(L'/', prefix.size()) != std::wstring::npos) continue;
     const std::wstring childKey = it->first;

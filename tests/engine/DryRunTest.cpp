@@ -146,8 +146,8 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
       {"folder copied",
        {{L"src/a.txt", L"A"}},
        L"[fC|$|$out]\r\nsrc\\|\r\n",
-       L"Changes:\ncreated folder $out\ncreated folder $out/src\ncreated file $out/src\\a.txt (1 byte)\n"
-       L"--- $out/src\\a.txt\n+++ $out/src\\a.txt\n@@ -0,0 +1,1 @@\n+A\n"},
+       L"Changes:\ncreated folder $out\ncreated folder $out/src\ncreated file $out/src/a.txt (1 byte)\n"
+       L"--- $out/src/a.txt\n+++ $out/src/a.txt\n@@ -0,0 +1,1 @@\n+A\n"},
       {"copy, then an INI change of the copy",
        {{L"a.ini", L"[S]\r\nk=1\r\n\r\n"}},
        L"[fC|$|$]\r\na.ini|b.ini\r\n[im|$b.ini|S]\r\nk=2\r\n",
