@@ -37,14 +37,16 @@ bool OverlayFileSystem::ParentExists(const std::wstring& key) {
 }
 
 void OverlayFileSystem::Put(const std::wstring& path, Kind kind, std::string bytes) {
-  Node& node = nodes_[PathKeyOf(path)];
-  node = Node{kind, NameOfPath(path), std::move(bytes), ++serial_};
+  ++serial_;
+  nodes_[PathKeyOf(path)] =
+      Node{kind, NameOfPath(path), std::move(bytes), serial_, kOverlayTimeBase + static_cast<int64_t>(serial_)};
 }
 
-bool OverlayFileSystem::WriteBytes(const std::wstring& path, std::string bytes) {
+bool OverlayFileSystem::WriteBytes(const std::wstring& path, std::string bytes, std::optional<int64_t> writeTime) {
   const std::wstring key = PathKeyOf(path);
   if (KindOf(path) == Kind::kFolder || !ParentExists(key)) return false;
   Put(path, Kind::kFile, std::move(bytes));
+  if (writeTime) nodes_[key].writeTime = *writeTime;
   return true;
 }
 
@@ -124,7 +126,8 @@ CopyResult OverlayFileSystem::CopySingleFile(const std::wstring& source, const s
   const Kind existing = KindOf(target);
   if (existing == Kind::kFile && failIfExists) return CopyResult::kTargetExists;
   if (!ParentExists(PathKeyOf(target))) return CopyResult::kPathNotFound;
-  return WriteBytes(target, std::move(bytes)) ? CopyResult::kCopied : CopyResult::kFailed;
+  const auto time = LastWriteTime(source);
+  return WriteBytes(target, std::move(bytes), time) ? CopyResult::kCopied : CopyResult::kFailed;
 }
 
 bool OverlayFileSystem::DeleteSingleFile(const std::wstring& path) {
@@ -166,7 +169,7 @@ std::optional<int64_t> OverlayFileSystem::LastWriteTime(const std::wstring& path
   const Node* node = Find(PathKeyOf(path));
   if (!node) return inner_.LastWriteTime(path);
   if (node->kind != Kind::kFile) return std::nullopt;
-  return kOverlayTimeBase + static_cast<int64_t>(node->serial);
+  return node->writeTime;
 }
 
 }  // namespace zv

@@ -38,7 +38,8 @@ class OverlayFileSystem : public FileSystemWrapper {
     Kind kind = Kind::kMissing;
     std::wstring name;  // as spelled by the call that made it
     std::string bytes;
-    uint64_t serial = 0;  // stands for identity and write time
+    uint64_t serial = 0;  // stands for the identity
+    int64_t writeTime = 0;
   };
 
   // The overlay's own node for `key` or, when a folder above it was
@@ -47,7 +48,8 @@ class OverlayFileSystem : public FileSystemWrapper {
   Kind KindOf(const std::wstring& path);
   bool ParentExists(const std::wstring& key);
   void Put(const std::wstring& path, Kind kind, std::string bytes = {});
-  bool WriteBytes(const std::wstring& path, std::string bytes);
+  // `writeTime`: nothing for now; a copy keeps its source's.
+  bool WriteBytes(const std::wstring& path, std::string bytes, std::optional<int64_t> writeTime = std::nullopt);
 
   std::map<std::wstring, Node> nodes_;
   uint64_t serial_ = 0;
