@@ -3,7 +3,8 @@
 # made by zarvo_bench --make-ini): `zarvo /A` of a preset that rewrites it,
 # one that sets one key and one that sets 1,000 keys (one `im` section in
 # line form, one key in each of 1,000 sections), beside `crudini --set` for
-# the one key and `crudini --merge` for the 1,000. Every run starts from a
+# the one key and `crudini --merge` for the 1,000, and `zarvo /dry` of the
+# 1,000-key preset (which changes nothing). Every run starts from a
 # fresh copy of the file. Prints the median of each and the ratios.
 #   bench/whole-program.sh [BUILD]   BUILD: a build with -DZARVO_BENCH=ON
 #                                    (default build/bench)
@@ -34,13 +35,14 @@ printf '[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one.zv"
 for ((s = 0; s < 1000; s++)); do printf '[Module%04d]\nkey%03d=new value %d\n' $s $((s * 37 % 100)) $s; done \
   >"$work/thousand.ini"
 
-names=(zarvo-rewrite zarvo-set-1 crudini-set-1 zarvo-set-1000 crudini-merge-1000)
+names=(zarvo-rewrite zarvo-set-1 crudini-set-1 zarvo-set-1000 crudini-merge-1000 zarvo-dry-1000)
 commands=(
   "'$zarvo' /A '$work/rewrite.zv'"
   "'$zarvo' /A '$work/one.zv'"
   "crudini --set '$target' Module0500 key042 'new value'"
   "'$zarvo' /A '$work/thousand.zv'"
   "crudini --merge '$target' <'$work/thousand.ini'"
+  "'$zarvo' /dry /A '$work/thousand.zv' >/dev/null"
 )
 prepare="cp '$work/big.ini' '$target'"
 
@@ -87,3 +89,4 @@ for name in "${names[@]}"; do printf '  %-20s %10.1f\n' "$name" "${median[$name]
 ratio() { python3 -c 'import sys; print("%.0f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
 echo "crudini --set   / zarvo, one key:    $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
 echo "crudini --merge / zarvo, 1,000 keys: $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"
+echo "zarvo /dry / zarvo, 1,000 keys:      $(python3 -c 'import sys; print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))' "${median[zarvo-dry-1000]}" "${median[zarvo-set-1000]}")x"
