@@ -117,6 +117,13 @@ class DryRunTest : public test::AppFixture {
   RecordingDialogs dialogs_;
 };
 
+// A new INI file has the host's line breaks.
+#ifdef _WIN32
+#define NEW_INI_SIZE L"12"
+#else
+#define NEW_INI_SIZE L"9"
+#endif
+
 struct DryCase {
   const char* name;
   std::map<std::wstring, std::wstring> files;  // relative path -> UTF-8 text
@@ -138,7 +145,7 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
       {"new INI file",
        {},
        L"[im|$new.ini|S]\r\nk=v\r\n",
-       L"Changes:\ncreated file $new.ini (9 bytes)\n--- $new.ini\n+++ $new.ini\n@@ -0,0 +1,3 @@\n+[S]\n+k=v\n+\n"},
+       L"Changes:\ncreated file $new.ini (" NEW_INI_SIZE L" bytes)\n--- $new.ini\n+++ $new.ini\n@@ -0,0 +1,3 @@\n+[S]\n+k=v\n+\n"},
       {"file deleted",
        {{L"old.txt", L"12345"}},
        L"[fd]\r\n$old.txt|\r\n",
