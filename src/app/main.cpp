@@ -45,9 +45,10 @@ int Run(const std::vector<std::wstring>& args) {
   SystemServices services(app.Host);
   services.ConnectTo(app);
   TCatalogueLists lists;
-  switch (StartUp(app, args, lists)) {
+  TRunOptions options;
+  switch (StartUp(app, args, lists, options)) {
     case StartUpResult::kExit:
-      return 0;
+      return FinishRun(app, options);
     case StartUpResult::kShowUsage:
       ShowUsage(kUsageText);
       return 0;

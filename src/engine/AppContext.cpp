@@ -1,6 +1,7 @@
 #include "engine/AppContext.h"
 
 #include "config/MainConfiguration.h"
+#include "engine/RunObserver.h"
 
 namespace zv {
 
@@ -16,6 +17,7 @@ void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
 }
 
 void AppContext::LogMessage(int number, const std::wstring& argument) {
+  if (Observer) Observer->OnLogMessage(number);
   AddLogLine(0, FormatLogMessage(Language.LogMessages[static_cast<size_t>(number)], argument));
 }
 

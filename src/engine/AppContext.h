@@ -22,6 +22,7 @@ class DialogService;
 class RegistryService;
 class ProcessService;
 class ShellService;
+class RunObserver;
 
 // The services the engine calls. Not owned; a null service makes the
 // commands that need it do nothing.
@@ -48,6 +49,8 @@ class AppContext {
   TLanguage Language;
   TProgressLog Progress;
   EngineServices Services;
+  // Told where the run is, when something records it; not owned.
+  RunObserver* Observer = nullptr;
 
   // Keeps a sink alive for the whole run and hands it every log line.
   void AddOwnedSink(std::unique_ptr<LogSink> sink);

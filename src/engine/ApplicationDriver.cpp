@@ -1,6 +1,7 @@
 #include "engine/ApplicationDriver.h"
 
 #include "config/Catalogue.h"
+#include "engine/RunObserver.h"
 #include "engine/SectionProcessor.h"
 #include "foundation/PathUtils.h"
 #include "platform/FileSystem.h"
@@ -86,6 +87,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   const TCategoryConfiguration& cat = category.Configuration;
   const TPresetConfiguration& own = preset->Configuration;
 
+  if (app.Observer) app.Observer->OnPresetStart(*preset);
   app.LogMessage(lmApplyingPreset, preset->FileName);
   const ActionList preLists[] = {
       {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},
@@ -111,9 +113,14 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
 }
 
-void ApplyPresetFile(AppContext& app, std::wstring path) {
+std::wstring PresetFilePath(const AppContext& app, std::wstring path) {
   ExpandEnvironment(path, app.Host.env());
   if (!IsAbsolutePath(path)) path = app.Host.currentFolder + path;
+  return path;
+}
+
+void ApplyPresetFile(AppContext& app, std::wstring path) {
+  path = PresetFilePath(app, std::move(path));
   if (!app.Host.files().FileExists(path)) return;
   ApplyPreset(app, LoadPreset(app.Host, path, NewEmptyCategory(app.Host)));
 }

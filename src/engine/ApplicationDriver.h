@@ -26,6 +26,10 @@ void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstri
 // Aliases, each when present.
 void StripConfigurationSections(TXIniDocument& doc);
 
+// A preset file named on the command line: %NAME% expanded, relative to
+// the current folder.
+std::wstring PresetFilePath(const AppContext& app, std::wstring path);
+
 // Applies a preset file named on the command line: relative to the current
 // folder, without a category, main actions or action switches.
 void ApplyPresetFile(AppContext& app, std::wstring path);

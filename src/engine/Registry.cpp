@@ -1,5 +1,6 @@
 #include "engine/Registry.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "foundation/TextUtils.h"
@@ -123,6 +124,41 @@ TValueLine ParseValueLine(std::wstring_view line) {
   UnquoteText(name);
   if (name == L"@") name.clear();
   return {std::move(name), ParseValueData(valuePart).value};
+}
+
+namespace {
+
+bool IsHexRun(std::wstring_view text, size_t minDigits, size_t maxDigits) {
+  if (text.size() < minDigits || text.size() > maxDigits) return false;
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return HexDigitValue(c) >= 0; });
+}
+
+bool IsQuoted(std::wstring_view text) { return text.size() >= 2 && text.front() == L'"' && text.back() == L'"'; }
+
+bool IsReadableData(std::wstring_view data) {
+  if (IsQuoted(data)) return true;
+  const size_t colon = data.find(L':');
+  if (colon == std::wstring_view::npos) return false;
+  const std::wstring_view type = data.substr(0, colon), rest = data.substr(colon + 1);
+  if (type == L"dword") return IsHexRun(rest, 1, 8);
+  const bool hexType = type == L"hex" || (type.starts_with(L"hex(") && type.back() == L')' &&
+                                          IsHexRun(type.substr(4, type.size() - 5), 1, 8));
+  if (!hexType) return false;
+  for (size_t start = 0; start < rest.size();) {
+    const size_t comma = std::min(rest.find(L',', start), rest.size());
+    if (!IsHexRun(rest.substr(start, comma - start), 1, 2)) return false;
+    start = comma + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsReadableValueLine(std::wstring_view line) {
+  const size_t equals = line.find(L"\"=");
+  const size_t at = line.starts_with(L"@=") ? 1 : (equals == std::wstring_view::npos ? equals : equals + 1);
+  if (at == std::wstring_view::npos || (line[0] != L'"' && line[0] != L'@')) return false;
+  return IsReadableData(line.substr(at + 1));
 }
 
 void WriteValueLine(RegistryKey* key, std::wstring_view line) {

@@ -42,6 +42,10 @@ struct TValueLine {
   RegistryValue value;
 };
 TValueLine ParseValueLine(std::wstring_view line);
+// Whether the line is one ParseValueLine reads as written: a quoted name or
+// "@", "=", and a quoted text, dword: with 1 to 8 hex digits, or hex: /
+// hex(N): with a list of bytes of 1 or 2 hex digits.
+bool IsReadableValueLine(std::wstring_view line);
 // Parses the line and writes its value; the outcome is not reported.
 void WriteValueLine(RegistryKey* key, std::wstring_view line);
 

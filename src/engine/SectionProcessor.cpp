@@ -8,6 +8,7 @@
 #include "engine/IniSections.h"
 #include "engine/ProcessSections.h"
 #include "engine/RegistrySections.h"
+#include "engine/RunObserver.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Clock.h"
@@ -113,9 +114,10 @@ bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defau
   return true;
 }
 
-void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
-                    const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
-  if (name.empty() || name[0] == L';') return;
+namespace {
+
+void RunSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
+                const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
   AppContext& app = run.app;
   app.AddLogLine(run.SectionProgressStep, L"[" + name + L"]");
   std::wstring rest = name;
@@ -136,6 +138,17 @@ void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList&
     }
   }
   app.LogMessage(lmNotImplemented);
+}
+
+}  // namespace
+
+void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
+                    const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+  if (name.empty() || name[0] == L';') return;
+  RunObserver* observer = run.app.Observer;
+  if (observer) observer->OnSectionStart(name);
+  RunSection(run, name, lines, defaultDirectory, defaultFile);
+  if (observer) observer->OnSectionEnd();
 }
 
 }  // namespace zv

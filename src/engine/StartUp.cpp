@@ -1,8 +1,11 @@
 #include "engine/StartUp.h"
 
+#include <optional>
+
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "engine/ApplicationDriver.h"
+#include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/FileSystem.h"
@@ -24,14 +27,21 @@ const wchar_t kUsageText[] =
     L"zarvo /!prefix              forbid section commands starting with prefix for this run\n"
     L"zarvo /log=PATH ...         append the log of the presets that follow to PATH (UTF-8);\n"
     L"                            /log=- writes it to standard output\n"
+    L"zarvo /dry ...              apply nothing to the presets that follow; print what they\n"
+    L"                            would change after the log\n"
+    L"zarvo /check ...            report the problems of the presets that follow (or of the\n"
+    L"                            whole catalogue) as file:line: message; exit code 1 if any\n"
+    L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH\n"
+    L"zarvo /strict ...           exit code 1 when a command failed or was refused\n"
     L"zarvo /?                    this text\n";
 
 namespace {
 
 class StartUpPass {
  public:
-  StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists)
-      : app_(app), args_(args), lists_(lists) {}
+  StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
+              TRunOptions& options)
+      : app_(app), args_(args), lists_(lists), options_(options), files_(app.Host.files()) {}
 
   StartUpResult Run() {
     for (size_t i = 0; i < args_.size(); ++i) {
@@ -47,12 +57,22 @@ class StartUpPass {
         listRequested_ = true;
       } else if (arg.starts_with(L"/log=")) {
         OpenLog(arg.substr(5));
+      } else if (arg == L"/dry") {
+        options_.Track(app_, true);
+      } else if (arg.starts_with(L"/report=")) {
+        OpenReport(arg.substr(8));
+      } else if (arg == L"/check") {
+        checker_.emplace(app_);
+      } else if (arg == L"/strict") {
+        options_.strict = true;
+        options_.Record(app_);
       } else if (arg.size() > 2 && arg.starts_with(L"/!")) {
         OverrideForbidden(arg.substr(2));
       } else if (WildcardMatch(AsciiLowerCase(arg), L"*.zv")) {
         return ApplyPresetFiles(i);
       }
     }
+    if (checker_) return CheckCatalogue();
     ListCatalogue();
     return Catalogue();
   }
@@ -80,14 +100,40 @@ class StartUpPass {
       size_t sep = 0;
       while (sep < arg.size() && !IsPathSep(arg[sep])) ++sep;
       const std::wstring folder = Config().PresetsDirectory + arg.substr(0, sep) + kSep;
+      if (checker_) {
+        checker_->CheckFile(path);
+        continue;
+      }
       auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
       ApplyPreset(app_, LoadPreset(app_.Host, path, category));
     }
-    return StartUpResult::kExit;
+    return Done();
   }
 
   StartUpResult ApplyPresetFiles(size_t first) {
-    for (size_t i = first; i < args_.size(); ++i) ApplyPresetFile(app_, args_[i]);
+    for (size_t i = first; i < args_.size(); ++i) {
+      if (checker_) checker_->CheckFile(PresetFilePath(app_, args_[i]));
+      else ApplyPresetFile(app_, args_[i]);
+    }
+    return Done();
+  }
+
+  // Every preset of every category, and the free presets.
+  StartUpResult CheckCatalogue() {
+    ListCatalogue();
+    for (const std::wstring& folder : lists_.CategoryFolders) {
+      const auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
+      for (const auto& preset : ListPresetFiles(app_.Host, category)) checker_->CheckFile(preset->FilePath);
+    }
+    for (const std::wstring& file : lists_.FreePresetFiles) checker_->CheckFile(file);
+    return Done();
+  }
+
+  StartUpResult Done() {
+    if (checker_) {
+      options_.checked = true;
+      options_.problems = checker_->Problems();
+    }
     return StartUpResult::kExit;
   }
 
@@ -113,8 +159,20 @@ class StartUpPass {
       return;
     }
     if (path.empty()) return;
+    app_.AddOwnedSink(std::make_unique<LogFileSink>(files_, Resolved(path)));
+  }
+
+  void OpenReport(const std::wstring& path) {
+    if (path.empty()) return;
+    options_.reportPath = Resolved(path);
+    options_.Track(app_, false);
+  }
+
+  // The log and the report are the program's own files: resolved against
+  // the current folder, and written to the real file system even in a dry run.
+  std::wstring Resolved(std::wstring path) const {
     ResolvePath(L"", L"", app_.Host.currentFolder, path, app_.Host.env());
-    app_.AddOwnedSink(std::make_unique<LogFileSink>(app_.Host.files(), path));
+    return path;
   }
 
   void ListCatalogue() {
@@ -125,8 +183,11 @@ class StartUpPass {
   AppContext& app_;
   const std::vector<std::wstring>& args_;
   TCatalogueLists& lists_;
+  TRunOptions& options_;
+  FileSystem& files_;
   bool sectionsReplaced_ = false;
   bool listRequested_ = false;
+  std::optional<PresetChecker> checker_;
 };
 
 }  // namespace
@@ -149,12 +210,20 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
   return args;
 }
 
-StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
+StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
+                      TRunOptions& options) {
   app.MainSettings = LoadMainSettings(app.Host);
   TMainConfiguration& config = app.MainSettings->Configuration;
   app.Language = LoadLanguage(app.Host.files(), config, config.Language);
   lists = TCatalogueLists();
-  return StartUpPass(app, args, lists).Run();
+  return StartUpPass(app, args, lists, options).Run();
+}
+
+StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
+  TRunOptions options;
+  const StartUpResult result = StartUp(app, args, lists, options);
+  if (result == StartUpResult::kExit) FinishRun(app, options);
+  return result;
 }
 
 }  // namespace zv

@@ -278,6 +278,12 @@ bool ParseRegFile(std::string_view bytes, RegHive& hive) {
   return Parser(text, hive).Run();
 }
 
+std::wstring FormatRegValueLine(const std::wstring& name, const RegistryValue& value) {
+  std::wstring line;
+  AppendValue(line, name, value);
+  return line;
+}
+
 std::string FormatRegFile(const RegHive& hive) {
   std::wstring text = std::wstring(kHeader) + std::wstring(kNewLine) + std::wstring(kNewLine);
   for (const RegistryRootName& root : kRegistryRoots) AppendTree(text, root.longName, *hive.Root(root.key), true);

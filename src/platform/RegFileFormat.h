@@ -23,4 +23,8 @@ bool ParseRegFile(std::string_view bytes, RegHive& hive);
 // written as hex(1) so that they come back byte for byte.
 std::string FormatRegFile(const RegHive& hive);
 
+// One value as the file writes it ("name"=data or @=data, long hex data
+// going on over lines), with its line break.
+std::wstring FormatRegValueLine(const std::wstring& name, const RegistryValue& value);
+
 }  // namespace zv

@@ -119,4 +119,18 @@ std::shared_ptr<RegNode> RegHive::Find(std::shared_ptr<RegNode> from, std::wstri
   return from;
 }
 
+bool JoinKeyPath(const std::wstring& base, std::wstring_view path, std::wstring& joined) {
+  std::vector<std::wstring> names;
+  if (!SplitKeyPath(path, names)) return false;
+  joined = base;
+  for (const std::wstring& name : names) joined += L"\\" + name;
+  return true;
+}
+
+std::wstring FoldedRegName(std::wstring_view name) {
+  std::wstring folded(name);
+  std::transform(folded.begin(), folded.end(), folded.begin(), CharToLower);
+  return folded;
+}
+
 }  // namespace zv

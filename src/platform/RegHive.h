@@ -46,6 +46,11 @@ bool IsValidValueName(std::wstring_view name);
 // Splits a key path at '\'. Repeated and trailing separators are skipped; a
 // leading one makes the path invalid (false), as on Windows.
 bool SplitKeyPath(std::wstring_view path, std::vector<std::wstring>& names);
+// `base` + "\" + each name of `path`; false when SplitKeyPath refuses it.
+bool JoinKeyPath(const std::wstring& base, std::wstring_view path, std::wstring& joined);
+// A name or path with its letters folded, to index names that compare
+// without letter case.
+std::wstring FoldedRegName(std::wstring_view name);
 
 // The seven predefined keys with everything below them.
 class RegHive {

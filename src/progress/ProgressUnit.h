@@ -47,6 +47,7 @@ class TProgressLog {
   const std::vector<std::wstring>& Lines() const { return lines_; }
 
   void AddSink(LogSink* sink) { sinks_.push_back(sink); }
+  void RemoveSink(LogSink* sink) { std::erase(sinks_, sink); }
   void SetView(ProgressView* view) { view_ = view; }
 
  private:

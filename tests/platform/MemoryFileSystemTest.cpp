@@ -1,5 +1,7 @@
 #include "platform/MemoryFileSystem.h"
 
+#include "platform/OverlayFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,13 +21,19 @@ const std::wstring kMemoryRoot = L"C:\\mem\\";
 const std::wstring kMemoryRoot = L"/mem/";
 #endif
 
-// The same steps on the host's file system (in a temporary folder) and on the
-// in-memory one must give the same answers: tests and fuzzing that use the
-// memory one then say something about the real one.
-class FileSystemContract : public ::testing::TestWithParam<bool> {
+enum class Kind { kHost, kMemory, kOverlay };
+
+// The same steps on the host's file system (in a temporary folder), on the
+// in-memory one and on a dry run's overlay in front of the host's must give
+// the same answers: tests and fuzzing that use the memory one then say
+// something about the real one, and a dry run shows what a real run does.
+class FileSystemContract : public ::testing::TestWithParam<Kind> {
  protected:
-  FileSystemContract() : files_(GetParam() ? memory_ : SystemFileSystem()) {
-    root_ = GetParam() ? kMemoryRoot : dir_.path();
+  FileSystemContract()
+      : files_(GetParam() == Kind::kMemory    ? static_cast<FileSystem&>(memory_)
+               : GetParam() == Kind::kOverlay ? static_cast<FileSystem&>(overlay_)
+                                              : SystemFileSystem()) {
+    root_ = GetParam() == Kind::kMemory ? kMemoryRoot : dir_.path();
     EXPECT_TRUE(CreateFolderPath(files_, root_));
   }
 
@@ -43,6 +51,7 @@ class FileSystemContract : public ::testing::TestWithParam<bool> {
 
   test::TempDir dir_;
   MemoryFileSystem memory_;
+  OverlayFileSystem overlay_{SystemFileSystem()};
   FileSystem& files_;
   std::wstring root_;
 };
@@ -108,8 +117,40 @@ TEST_P(FileSystemContract, AppendingAFileAndIdentities) {
   EXPECT_FALSE(files_.IdentityOf(At(L"none")));
 }
 
-INSTANTIATE_TEST_SUITE_P(HostAndMemory, FileSystemContract, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Memory" : "Host"; });
+std::string KindName(const testing::TestParamInfo<Kind>& info) {
+  static const char* const kNames[] = {"Host", "Memory", "Overlay"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(HostMemoryOverlay, FileSystemContract,
+                         testing::Values(Kind::kHost, Kind::kMemory, Kind::kOverlay), KindName);
+
+// What a dry run writes stays in front of the file system below it.
+TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
+  MemoryFileSystem below;
+  below.PutFile(kMemoryRoot + L"keep.ini", "old");
+  below.PutFile(kMemoryRoot + L"d" + kSep + L"gone.txt", "x");
+  OverlayFileSystem overlay(below);
+  EXPECT_TRUE(overlay.WriteFileAtomic(kMemoryRoot + L"keep.ini", "new"));
+  EXPECT_TRUE(overlay.DeleteSingleFile(kMemoryRoot + L"d" + kSep + L"gone.txt"));
+  EXPECT_TRUE(overlay.RemoveEmptyFolder(kMemoryRoot + L"d"));
+  EXPECT_TRUE(overlay.CreateFolder(kMemoryRoot + L"n"));
+  EXPECT_EQ(overlay.CopySingleFile(kMemoryRoot + L"keep.ini", kMemoryRoot + L"n" + kSep + L"c.ini", true),
+            CopyResult::kCopied);
+
+  std::string bytes;
+  overlay.ReadWholeFile(kMemoryRoot + L"n" + kSep + L"c.ini", bytes);
+  EXPECT_EQ(bytes, "new") << "the copy reads the overlay's own write";
+  EXPECT_FALSE(overlay.FileExists(kMemoryRoot + L"d" + kSep + L"gone.txt"));
+  EXPECT_FALSE(overlay.FolderExists(kMemoryRoot + L"d"));
+  std::vector<std::wstring> names;
+  for (const FolderEntry& entry : ListFolder(overlay, kMemoryRoot)) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.ini", L"n"}));
+
+  EXPECT_EQ(below.FileBytes(kMemoryRoot + L"keep.ini"), "old");
+  EXPECT_EQ(below.FileBytes(kMemoryRoot + L"d" + kSep + L"gone.txt"), "x");
+  EXPECT_FALSE(below.FolderExists(kMemoryRoot + L"n"));
+}
 
 TEST(MemoryFileSystem, ReadOnlyFilesStay) {
   MemoryFileSystem files;

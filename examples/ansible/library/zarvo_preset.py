@@ -1,0 +1,104 @@
+#!/usr/bin/python
+# -*- coding: utf-8 -*-
+"""Ansible module: apply a Zarvo preset and report what it changed."""
+
+DOCUMENTATION = r'''
+module: zarvo_preset
+short_description: Apply a Zarvo preset
+description:
+  - Runs C(zarvo) on the managed host to apply one preset, and reads the
+    run's JSON report (C(/report=)) to tell Ansible whether anything changed.
+  - Check mode runs C(zarvo /dry), which changes nothing; with C(--diff) the
+    changes it would make (unified diffs, registry lines, processes) are shown.
+  - The same module serves Windows hosts: only I(zarvo) changes, to the path
+    of C(zarvo.exe). It needs Python on the host, as every Python module does.
+options:
+  preset:
+    description: The preset file (C(/A)), or with I(category) the preset's
+      path inside the catalogue (C(/a Category\file.zv)).
+    required: true
+    type: str
+  catalogue:
+    description: Treat I(preset) as a path inside the catalogue of I(zarvo)'s
+      C(Config.ini).
+    type: bool
+    default: false
+  zarvo:
+    description: The program's path.
+    type: str
+    default: zarvo
+  strict:
+    description: Fail when a section of the preset failed or was refused
+      (C(/strict)); otherwise only a program that cannot run fails.
+    type: bool
+    default: true
+'''
+
+EXAMPLES = r'''
+- name: Dark colour scheme for the sample editor
+  zarvo_preset:
+    zarvo: /opt/zarvo/zarvo
+    preset: "Colour Schemes/Solarized Dark.zv"
+    catalogue: true
+'''
+
+RETURN = r'''
+report:
+  description: The run's JSON report (docs/report.md).
+  returned: always
+  type: dict
+'''
+
+import json
+import os
+import tempfile
+
+from ansible.module_utils.basic import AnsibleModule
+
+
+def run_zarvo(module, report_path):
+    p = module.params
+    args = [p['zarvo']]
+    if module.check_mode:
+        args.append('/dry')
+    args.append('/report=' + report_path)
+    if p['strict']:
+        args.append('/strict')
+    args += ['/a' if p['catalogue'] else '/A', p['preset']]
+    # A list of arguments: nothing of the preset's name reaches a shell.
+    return module.run_command(args)
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=dict(
+            preset=dict(type='str', required=True),
+            catalogue=dict(type='bool', default=False),
+            zarvo=dict(type='str', default='zarvo'),
+            strict=dict(type='bool', default=True),
+        ),
+        supports_check_mode=True,
+    )
+    fd, report_path = tempfile.mkstemp(prefix='zarvo-report-', suffix='.json')
+    os.close(fd)
+    try:
+        rc, out, err = run_zarvo(module, report_path)
+        try:
+            with open(report_path, encoding='utf-8') as f:
+                report = json.load(f)
+        except (OSError, ValueError):
+            report = None
+    finally:
+        os.remove(report_path)
+    if report is None:
+        module.fail_json(msg='zarvo wrote no report', rc=rc, stdout=out, stderr=err)
+    result = dict(changed=report['changed'], report=report, rc=rc, stdout=out, stderr=err)
+    if module._diff and report['changed']:
+        result['diff'] = dict(prepared=report['text'])
+    if rc != 0 or (module.params['strict'] and report['failed']):
+        module.fail_json(msg='a section of the preset failed or was refused', **result)
+    module.exit_json(**result)
+
+
+if __name__ == '__main__':
+    main()

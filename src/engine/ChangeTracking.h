@@ -1,0 +1,46 @@
+#pragma once
+// Puts recorders in front of an application's file system and services so
+// that it can tell what the presets applied afterwards changed. For a dry
+// run overlays go between them and the real ones, so nothing reaches the
+// system. The application's own services come back when it is destroyed.
+
+#include <memory>
+#include <vector>
+
+#include "engine/ActionRecorders.h"
+#include "engine/AppContext.h"
+#include "engine/ChangeReport.h"
+#include "platform/FileChangeRecorder.h"
+#include "platform/OverlayFileSystem.h"
+#include "platform/OverlayRegistry.h"
+#include "platform/RegistryChangeRecorder.h"
+
+namespace zv {
+
+class ChangeTracking {
+ public:
+  ChangeTracking(AppContext& app, bool dryRun);
+  ~ChangeTracking();
+  ChangeTracking(const ChangeTracking&) = delete;
+  ChangeTracking& operator=(const ChangeTracking&) = delete;
+
+  bool DryRun() const { return overlayFiles_ != nullptr; }
+  // What differs now from before the first change of each thing.
+  RunChanges Changes();
+
+ private:
+  AppContext& app_;
+  FileSystem* savedFiles_;
+  EngineServices savedServices_;
+
+  std::unique_ptr<OverlayFileSystem> overlayFiles_;
+  std::unique_ptr<FileChangeRecorder> files_;
+  std::unique_ptr<OverlayRegistry> overlayRegistry_;
+  std::unique_ptr<RegistryChangeRecorder> registry_;
+  std::vector<ProcessAction> actions_;
+  std::unique_ptr<ProcessRecorder> processes_;
+  std::unique_ptr<ShellRecorder> shell_;
+  std::unique_ptr<DryRunDialogs> dialogs_;
+};
+
+}  // namespace zv

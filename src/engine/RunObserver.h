@@ -1,0 +1,21 @@
+#pragma once
+// Told where a run is, so that a record of it can file each log line and
+// message under its preset and section.
+
+#include <string>
+
+namespace zv {
+
+struct TPresetInfo;
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void OnPresetStart(const TPresetInfo& preset) = 0;
+  virtual void OnSectionStart(const std::wstring& name) = 0;
+  virtual void OnSectionEnd() = 0;
+  // A numbered log message, just before its line.
+  virtual void OnLogMessage(int number) = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+// What the switches of a run set up beyond applying presets: "/dry" and
+// "/report=" track changes, "/report=" and "/strict" record each section's
+// outcome. FinishRun ends such a run.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ChangeTracking.h"
+#include "engine/RunRecord.h"
+
+namespace zv {
+
+struct TRunOptions {
+  bool strict = false;
+  // "/check": the presets were checked, not applied, and these are the
+  // problems found.
+  bool checked = false;
+  std::vector<std::wstring> problems;
+  std::wstring reportPath;  // resolved; empty: no report
+  std::unique_ptr<RunRecord> record;
+  // One for the presets before "/dry" (when "/report=" came first) and one
+  // from "/dry" on.
+  std::vector<std::unique_ptr<ChangeTracking>> tracking;
+
+  // Starts recording sections, once.
+  void Record(AppContext& app);
+  // Starts tracking changes (a dry run from now on with `dryRun`).
+  void Track(AppContext& app, bool dryRun);
+  bool DryRun() const { return !tracking.empty() && tracking.back()->DryRun(); }
+};
+
+// What the presets changed since tracking began; the application has its
+// own file system and services again afterwards.
+RunChanges CollectChanges(TRunOptions& options);
+
+// After the presets: the problems "/check" found go to standard output, a dry run's change report goes to standard output, the
+// report document to its file (a failure to write it is told on standard
+// error). Gives the exit code: 1 when "/check" found a problem, 1 with "/strict" when a preset could not be
+// read or a section failed or was refused, or when the report could not be
+// written; else 0.
+int FinishRun(AppContext& app, TRunOptions& options);
+
+}  // namespace zv

@@ -1,0 +1,93 @@
+#include "platform/FileChangeRecorder.h"
+
+#include <algorithm>
+
+#include "platform/PathKeys.h"
+
+namespace zv {
+namespace {
+
+// The path as the file layer hands it to the system: on Linux every '\'
+// is a separator.
+std::wstring HostSeparators(std::wstring path) {
+#ifndef _WIN32
+  std::replace(path.begin(), path.end(), L'\\', L'/');
+#endif
+  return path;
+}
+
+}  // namespace
+
+PathState FileChangeRecorder::StateOf(const std::wstring& path) {
+  PathState state;
+  if (inner_.FolderExists(path)) {
+    state.kind = PathState::kFolder;
+  } else if (inner_.ReadWholeFile(path, state.bytes) == ReadResult::kOk) {
+    state.kind = PathState::kFile;
+  }
+  return state;
+}
+
+void FileChangeRecorder::Remember(const std::wstring& path) {
+  const auto [it, added] = index_.emplace(PathKeyOf(path), changes_.size());
+  if (added) changes_.push_back({HostSeparators(path), StateOf(path), {}});
+}
+
+std::vector<FileChange> FileChangeRecorder::Changes() {
+  std::vector<FileChange> changed;
+  for (const auto& [key, index] : index_) {
+    FileChange& change = changes_[index];
+    change.after = StateOf(change.path);
+    if (!(change.after == change.before)) changed.push_back(change);
+  }
+  return changed;
+}
+
+bool FileChangeRecorder::WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+  Remember(path);
+  return inner_.WriteFileAtomic(path, bytes);
+}
+
+bool FileChangeRecorder::AppendToFile(const std::wstring& path, std::string_view bytes) {
+  Remember(path);
+  return inner_.AppendToFile(path, bytes);
+}
+
+bool FileChangeRecorder::AppendFileContents(const std::wstring& source, const std::wstring& target,
+                                            bool createTarget) {
+  Remember(target);
+  return inner_.AppendFileContents(source, target, createTarget);
+}
+
+bool FileChangeRecorder::CreateFolder(const std::wstring& path) {
+  Remember(path);
+  return inner_.CreateFolder(path);
+}
+
+CopyResult FileChangeRecorder::CopySingleFile(const std::wstring& source, const std::wstring& target,
+                                              bool failIfExists) {
+  Remember(target);
+  return inner_.CopySingleFile(source, target, failIfExists);
+}
+
+bool FileChangeRecorder::DeleteSingleFile(const std::wstring& path) {
+  Remember(path);
+  return inner_.DeleteSingleFile(path);
+}
+
+bool FileChangeRecorder::RemoveEmptyFolder(const std::wstring& path) {
+  Remember(path);
+  return inner_.RemoveEmptyFolder(path);
+}
+
+bool FileChangeRecorder::RemoveFolderLink(const std::wstring& path) {
+  Remember(path);
+  return inner_.RemoveFolderLink(path);
+}
+
+bool FileChangeRecorder::CreateEmptyFile(const std::wstring& path, bool truncate) {
+  Remember(path);
+  return inner_.CreateEmptyFile(path, truncate);
+}
+
+}  // namespace zv
