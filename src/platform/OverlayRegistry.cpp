@@ -90,7 +90,8 @@ class OverlayKey : public RegistryKey {
       names = std::move(*below);
     }
     if (const auto* own = Own()) {
-      for (const auto& [folded, entry] : own->values) {
+      for (const auto& item : own->values) {
+        const auto& entry = item.second;  // clang 14 cannot capture a structured binding in a lambda
         std::erase_if(names, [&](const std::wstring& n) { return SameRegName(n, entry.first); });
         if (entry.second) names.push_back(entry.first);
       }
