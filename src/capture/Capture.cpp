@@ -170,7 +170,8 @@ class CaptureRun {
       if (files_.CopySingleFile(copy.source, target, false) != CopyResult::kCopied)
         problems_ += L"zarvo: cannot copy " + copy.source + L" to " + target + L"\n";
     }
-    if (problems_.empty() && !files_.WriteFileAtomic(plan.path, FormatPreset(plan.preset)))
+    if (problems_.empty() && !(CreateFolderPath(files_, FolderOfPath(plan.path)) &&
+                               files_.WriteFileAtomic(plan.path, FormatPreset(plan.preset))))
       problems_ += L"zarvo: cannot write " + plan.path + L"\n";
   }
 

@@ -1,5 +1,7 @@
 #include "capture/SnapshotFile.h"
 
+#include <cwchar>
+
 #include "engine/Registry.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
@@ -45,15 +47,15 @@ FileState CutFileState(std::wstring& text) {
   const size_t sizeBar = timeBar == std::wstring::npos || timeBar == 0 ? std::wstring::npos : text.rfind(L'|', timeBar - 1);
   if (timeBar == std::wstring::npos) return state;
   state.hash = text.substr(hashBar + 1);
-  state.time = std::stoll(L"0" + text.substr(timeBar + 1, hashBar - timeBar - 1));
+  state.time = std::wcstoll(text.substr(timeBar + 1, hashBar - timeBar - 1).c_str(), nullptr, 10);
   const size_t start = sizeBar == std::wstring::npos ? 0 : sizeBar + 1;
-  state.size = std::stoull(L"0" + text.substr(start, timeBar - start));
+  state.size = std::wcstoull(text.substr(start, timeBar - start).c_str(), nullptr, 10);
   text.erase(sizeBar == std::wstring::npos ? 0 : sizeBar);
   return state;
 }
 
 void AppendWatch(std::wstring& out, const Watch& watch) {
-  out += std::wstring(L"[") + NameOfKind(watch.kind) + L"|" + watch.path + L"]" + kEol;
+  out += std::wstring(L"[") + NameOfKind(watch.kind) + L"]" + kEol + L"Path=" + watch.path + kEol;
   if (watch.kind == WatchKind::kIni) {
     if (watch.exists) out += L"File=" + FileStateText(watch.file) + kEol;
   } else if (watch.exists) {
@@ -77,7 +79,9 @@ void ReadWatchLine(Watch& watch, const std::wstring& line, std::wstring& current
   }
   std::wstring rest = line;
   const std::wstring field = CutToken(rest, L"=");
-  if (field == L"Exists") {
+  if (field == L"Path") {
+    watch.path = rest;
+  } else if (field == L"Exists") {
     watch.exists = rest == L"1";
   } else if (field == L"Folder") {
     watch.folders.insert(rest);
@@ -94,12 +98,10 @@ void ReadWatchLine(Watch& watch, const std::wstring& line, std::wstring& current
 }
 
 std::optional<Watch> ReadWatch(const TXIniDocument& doc, int32_t i) {
-  std::wstring header = doc.GetSectionName(i);
-  const std::optional<WatchKind> kind = KindFromName(CutToken(header, L"|"));
+  const std::optional<WatchKind> kind = KindFromName(doc.GetSectionName(i));
   if (!kind) return std::nullopt;
   Watch watch;
   watch.kind = *kind;
-  watch.path = header;
   const TStringList& lines = *doc.SectionLines(i);
   std::wstring currentKey;
   for (size_t j = 1; j < lines.size(); ++j) ReadWatchLine(watch, lines[j], currentKey);

@@ -6,9 +6,9 @@
 //
 //   [Snapshot]
 //   Created=2026-12-15 14:50 UTC
-//   [Ini|<path>]              File=size|time|hash (no line: the file was missing)
-//   [Folder|<path>]           Exists=1, then File=<below>|size|time|hash and Folder=<below>
-//   [Registry|<key>]          Exists=1, then Key=<below> followed by its value lines
+//   [Ini]       Path=<file>, File=size|time|hash (no such line: the file was missing)
+//   [Folder]    Path=<folder>, Exists=1, File=<below>|size|time|hash, Folder=<below>
+//   [Registry]  Path=<key>, Exists=1, Key=<below> followed by its value lines
 
 #include <optional>
 #include <string>

@@ -265,6 +265,51 @@ TEST_P(CaptureTest, NothingChangedGivesPresetsWithoutCommands) {
   }
 }
 
+TEST_P(CaptureTest, ThePresetWorksForAnotherUser) {
+  BaseState(sandbox_);
+  Run({L"/snapshot=snap.txt", kSettings});
+  kCases[0].change(sandbox_);
+  Run({L"/capture=snap.txt", L"out.zv"});
+  EXPECT_NE(PresetText(L"out.zv").find("|%HOME%" + WideToUtf8(std::wstring(1, kSep)) + "Editor"), std::string::npos)
+      << PresetText(L"out.zv");
+
+  dir_.WriteBytes(L"other\\Editor\\settings.ini", kBaseIni);
+  env_.Set(L"HOME", dir_.Path(L"other"));
+  Run({L"out.zv"});
+  EXPECT_EQ(dir_.ReadBytes(L"other\\Editor\\settings.ini"), dir_.ReadBytes(kSettings));
+}
+
+TEST_P(CaptureTest, ValueNamesTheCommandsCannotReadAreLeftAsComments) {
+  BaseState(sandbox_);
+  Run({L"/snapshot=snap.txt", WatchedKey()});
+  sandbox_.Put(L"Editor", L"a=b", DwordValue(1));
+  sandbox_.Put(L"Editor", L"Theme", StringValue(L"Dark"));
+  Run({L"/capture=snap.txt", L"out.zv"});
+  const std::string text = PresetText(L"out.zv");
+  EXPECT_NE(text.find("; cannot be written by a preset: \"a=b\"=dword:00000001"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Theme\"=\"Dark\""), std::string::npos) << text;
+  EXPECT_EQ(Check({L"out.zv", L"out.undo.zv"}), std::vector<std::wstring>());
+}
+
+TEST_P(CaptureTest, FailuresEndWithExitCodeOne) {
+  BaseState(sandbox_);
+  const std::vector<std::wstring> cases[] = {
+      {L"/snapshot=snap.txt"},
+      {L"/capture=missing.txt", L"out.zv"},
+      {L"/capture=home\\Editor\\settings.ini", L"out.zv"},
+      {L"/capture=snap.txt"},
+  };
+  dir_.WriteText(L"snap.txt", L"");
+  Run({L"/snapshot=snap.txt", kSettings});
+  for (const auto& args : cases) {
+    TCatalogueLists lists;
+    TRunOptions options;
+    EXPECT_EQ(StartUp(app_, args, lists, options), StartUpResult::kExit) << args[0];
+    EXPECT_EQ(FinishRun(app_, options), 1) << args[0];
+  }
+  EXPECT_FALSE(dir_.Exists(L"out.zv"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),
                          [](const auto& info) { return test::RegistryKindName(info.param); });
 
