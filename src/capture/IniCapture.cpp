@@ -21,6 +21,7 @@ struct Section {
   std::wstring name;
   TStringList lines;  // [0] is the text after the header's "]"
   int partner = -1;
+  bool commentToggled = false;  // its lines come as they are with "iC+" or "iC-"
 };
 
 std::vector<Section> SectionsOf(const std::optional<std::string>& bytes) {
@@ -148,6 +149,7 @@ class IniDiff {
         const std::wstring command = RenameCommand(old_[i], new_[j]);
         if (command.empty()) continue;
         Pair(i, j);
+        new_[j].commentToggled = command != L"iN";
         renames_.emplace_back(command, command == L"iN" ? old_[i].name + L"|" + new_[j].name : NameOf(old_[i]));
       }
     }
@@ -180,7 +182,8 @@ class IniDiff {
   void AddBodyCommands(size_t j) {
     const Section& after = new_[j];
     const bool isNew = after.partner < 0;
-    if (IsCommented(after)) return;  // commented out, or new as a comment: no command writes it
+    // Commented out, or new as a comment: no command writes its lines.
+    if (IsCommented(after) || after.commentToggled) return;
     const BodyCommands commands = CompareBodies(isNew ? TStringList{L""} : old_[after.partner].lines, after.lines);
     AddSectionIfUsed(out_, {Command(L"ic-", after.name), commands.uncomment});
     AddSectionIfUsed(out_, {Command(L"id", after.name), commands.remove});
