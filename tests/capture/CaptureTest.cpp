@@ -38,6 +38,13 @@ constexpr char kBaseIni[] =
     "File1=a.txt\n"
     "\n";
 
+// The line break of the INI files Zarvo creates.
+#ifdef _WIN32
+constexpr char kNewFileBreak[] = "\r\n";
+#else
+constexpr char kNewFileBreak[] = "\n";
+#endif
+
 RegistryValue Typed(uint32_t type, std::string data) { return {type, std::move(data)}; }
 RegistryValue Utf16Value(uint32_t type, std::wstring_view text) {
   return {type, WideToUtf16(text) + std::string("\0\0", 2)};
@@ -140,7 +147,9 @@ const CaptureCase kCases[] = {
        s.Ini(crlf);
      },
      true},
-    {"INI file created", [](const Sandbox& s) { s.Ini("[View]\nTheme=Dark\n\n"); }, false,
+    {"INI file created",
+     [](const Sandbox& s) { s.Ini(std::string("[View]") + kNewFileBreak + "Theme=Dark" + kNewFileBreak + kNewFileBreak); },
+     false,
      [](const Sandbox& s) {
        BaseState(s);
        s.Remove(kSettings);
