@@ -20,8 +20,8 @@ std::wstring NowText() {
   const auto today = floor<days>(now);
   const year_month_day date{today};
   const hh_mm_ss time{floor<minutes>(now - today)};
-  return std::to_wstring(static_cast<int>(date.year())) + L"-" + TwoDigits(static_cast<unsigned>(date.month())) +
-         L"-" + TwoDigits(static_cast<unsigned>(date.day())) + L" " + TwoDigits(time.hours().count()) + L":" +
+  return std::to_wstring(static_cast<int>(date.year())) + L"-" + TwoDigits(static_cast<unsigned>(date.month())) + L"-" +
+         TwoDigits(static_cast<unsigned>(date.day())) + L" " + TwoDigits(time.hours().count()) + L":" +
          TwoDigits(time.minutes().count()) + L" UTC";
 }
 
@@ -31,9 +31,12 @@ std::wstring WithoutPresetExtension(const std::wstring& path) {
 
 const wchar_t* KindText(WatchKind kind) {
   switch (kind) {
-    case WatchKind::kIni: return L"INI file";
-    case WatchKind::kFolder: return L"folder";
-    case WatchKind::kRegistry: return L"registry key";
+    case WatchKind::kIni:
+      return L"INI file";
+    case WatchKind::kFolder:
+      return L"folder";
+    case WatchKind::kRegistry:
+      return L"registry key";
   }
   return L"";
 }
@@ -93,11 +96,15 @@ class CaptureRun {
     const DataFolder data{plan.DataFolder() + IntToStr(static_cast<int64_t>(k + 1)) + kSep,
                           IntToStr(static_cast<int64_t>(k + 1)) + kSep};
     switch (after.watch.kind) {
-      case WatchKind::kIni: AddIniChanges(plan, data, before, after); break;
+      case WatchKind::kIni:
+        AddIniChanges(plan, data, before, after);
+        break;
       case WatchKind::kFolder:
         AddFolderChanges(before.watch, after.watch, names_, data, after.sourceOf, plan.preset);
         break;
-      case WatchKind::kRegistry: AddRegistryChanges(before.watch, after.watch, plan.preset.sections); break;
+      case WatchKind::kRegistry:
+        AddRegistryChanges(before.watch, after.watch, plan.preset.sections);
+        break;
     }
   }
 
@@ -139,8 +146,8 @@ class CaptureRun {
     for (std::wstring& line : WatchedLines()) header.push_back(std::move(line));
     for (const std::wstring& note : notes_[&plan]) header.push_back(note);
     if (!plan.preset.copies.empty())
-      header.push_back(L"The files it copies lie in the folder \"" + LastPathComponent(WithoutPresetExtension(plan.path)) +
-                       L"\" beside it.");
+      header.push_back(L"The files it copies lie in the folder \"" +
+                       LastPathComponent(WithoutPresetExtension(plan.path)) + L"\" beside it.");
     plan.preset.header = std::move(header);
   }
 

@@ -22,8 +22,8 @@ std::set<std::wstring> FoldersMissingFrom(const std::set<std::wstring>& a, const
 
 }  // namespace
 
-void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names,
-                      const DataFolder& data, const CopySource& sourceOf, CapturedPreset& preset) {
+void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names, const DataFolder& data,
+                      const CopySource& sourceOf, CapturedPreset& preset) {
   const std::wstring target = names.Name(after.path);
   PresetSection remove{L"fd", {}}, create{L"fe", {}}, copy{L"fC", {}};
   if (before.exists && !after.exists) remove.lines.push_back(target + L"|");

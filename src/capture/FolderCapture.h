@@ -21,8 +21,8 @@ struct DataFolder {
   std::wstring relative;  // the same below the preset's data folder
 };
 
-void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names,
-                      const DataFolder& data, const CopySource& sourceOf, CapturedPreset& preset);
+void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names, const DataFolder& data,
+                      const CopySource& sourceOf, CapturedPreset& preset);
 
 // A copy of the whole file `path` (in state `state`) put in place: the
 // command line and the copy it needs.

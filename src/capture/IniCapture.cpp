@@ -29,7 +29,8 @@ std::vector<Section> SectionsOf(const std::optional<std::string>& bytes) {
   doc.AutoSave = false;
   if (bytes) ParseXIniBytes(doc, *bytes);
   std::vector<Section> sections;
-  for (int32_t i = 0; i <= doc.LastSectionIndex(); ++i) sections.push_back({doc.GetSectionName(i), *doc.SectionLines(i)});
+  for (int32_t i = 0; i <= doc.LastSectionIndex(); ++i)
+    sections.push_back({doc.GetSectionName(i), *doc.SectionLines(i)});
   return sections;
 }
 
@@ -39,8 +40,10 @@ std::vector<std::wstring> LinesMissingFrom(const std::vector<std::wstring>& a, c
   std::vector<std::wstring> missing;
   for (const std::wstring& line : a) {
     const auto found = rest.find(line);
-    if (found == rest.end()) missing.push_back(line);
-    else rest.erase(found);
+    if (found == rest.end())
+      missing.push_back(line);
+    else
+      rest.erase(found);
   }
   return missing;
 }
@@ -86,9 +89,12 @@ BodyCommands CompareBodies(const TStringList& before, const TStringList& after) 
     const std::wstring line = comment.substr(1), key = KeyOf(line);
     if (!IsKeyLine(line) || newKeys.contains(key)) continue;
     const auto old = oldKeys.find(key);
-    if (old == oldKeys.end()) setThenCommented.insert(line);
-    else if (old->second == line) commentedOut.insert(key);
-    else continue;
+    if (old == oldKeys.end())
+      setThenCommented.insert(line);
+    else if (old->second == line)
+      commentedOut.insert(key);
+    else
+      continue;
     commands.comment.push_back(line);
   }
   for (const auto& [key, line] : oldKeys)

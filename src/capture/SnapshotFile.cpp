@@ -44,7 +44,8 @@ FileState CutFileState(std::wstring& text) {
   FileState state;
   const size_t hashBar = text.rfind(L'|');
   const size_t timeBar = hashBar == std::wstring::npos ? hashBar : text.rfind(L'|', hashBar - 1);
-  const size_t sizeBar = timeBar == std::wstring::npos || timeBar == 0 ? std::wstring::npos : text.rfind(L'|', timeBar - 1);
+  const size_t sizeBar =
+      timeBar == std::wstring::npos || timeBar == 0 ? std::wstring::npos : text.rfind(L'|', timeBar - 1);
   if (timeBar == std::wstring::npos) return state;
   state.hash = text.substr(hashBar + 1);
   state.time = std::wcstoll(text.substr(timeBar + 1, hashBar - timeBar - 1).c_str(), nullptr, 10);

@@ -68,8 +68,10 @@ std::wstring WithoutDotParts(const std::wstring& path) {
     part.clear();
   };
   for (size_t i = start; i < path.size(); ++i) {
-    if (IsPathSep(path[i])) endPart();
-    else part.push_back(path[i]);
+    if (IsPathSep(path[i]))
+      endPart();
+    else
+      part.push_back(path[i]);
   }
   endPart();
   std::wstring out(start, kSep);

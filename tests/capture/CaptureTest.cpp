@@ -66,9 +66,7 @@ struct Sandbox {
   std::unique_ptr<RegistryKey> Key(const std::wstring& key) const {
     return registry.service().RootKey(0x80000001u)->OpenKey(registry.keyPath() + L"\\" + key, kKeyAllAccess);
   }
-  void DeleteKey(const std::wstring& parent, const std::wstring& key) const {
-    DeleteKeyTree(Key(parent).get(), key);
-  }
+  void DeleteKey(const std::wstring& parent, const std::wstring& key) const { DeleteKeyTree(Key(parent).get(), key); }
 };
 
 void BaseState(const Sandbox& s) {
@@ -93,8 +91,9 @@ struct CaptureCase {
 const CaptureCase kCases[] = {
     {"keys added, changed and removed",
      [](const Sandbox& s) {
-       s.Ini("; the editor's settings\nVersion=1\n\n[View]\nTheme=Dark\nZoom=100\nToolbar=1\n\n"
-             "[Window]\nLeft=10\nTop=40\n\n[Recent]\nFile1=a.txt\n\n");
+       s.Ini(
+           "; the editor's settings\nVersion=1\n\n[View]\nTheme=Dark\nZoom=100\nToolbar=1\n\n"
+           "[Window]\nLeft=10\nTop=40\n\n[Recent]\nFile1=a.txt\n\n");
      }},
     {"keys before the first section",
      [](const Sandbox& s) {
@@ -148,7 +147,9 @@ const CaptureCase kCases[] = {
      },
      true},
     {"INI file created",
-     [](const Sandbox& s) { s.Ini(std::string("[View]") + kNewFileBreak + "Theme=Dark" + kNewFileBreak + kNewFileBreak); },
+     [](const Sandbox& s) {
+       s.Ini(std::string("[View]") + kNewFileBreak + "Theme=Dark" + kNewFileBreak + kNewFileBreak);
+     },
      false,
      [](const Sandbox& s) {
        BaseState(s);

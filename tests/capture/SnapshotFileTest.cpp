@@ -38,10 +38,10 @@ TEST(SnapshotFile, GivesBackWhatItWasWrittenFrom) {
   key.keys[L"Sub"][L"Bytes"] = {kRegBinary, std::string("\0\x01\xff", 3)};
   key.keys[L"Sub"][L"Odd"] = {kRegDword, std::string("\x01\x02", 2)};
   key.keys[L"Sub"][L"None"] = {kRegNone, ""};
-  const Snapshot written{L"2026-12-15 14:50 UTC",
-                         {ini, Make(WatchKind::kIni, L"missing.ini", false), folder,
-                          Make(WatchKind::kFolder, sep + L"gone" + sep, false), key,
-                          Make(WatchKind::kRegistry, L"HKCU\\Software\\Gone", false)}};
+  const Snapshot written{
+      L"2026-12-15 14:50 UTC",
+      {ini, Make(WatchKind::kIni, L"missing.ini", false), folder, Make(WatchKind::kFolder, sep + L"gone" + sep, false),
+       key, Make(WatchKind::kRegistry, L"HKCU\\Software\\Gone", false)}};
 
   const std::optional<Snapshot> read = ParseSnapshot(FormatSnapshot(written));
   ASSERT_TRUE(read);
