@@ -103,7 +103,7 @@ class CaptureRun {
         AddFolderChanges(before.watch, after.watch, names_, data, after.sourceOf, plan.preset);
         break;
       case WatchKind::kRegistry:
-        AddRegistryChanges(before.watch, after.watch, plan.preset.sections);
+        AddRegistryChanges(before.watch, after.watch, plan.preset);
         break;
     }
   }
@@ -121,8 +121,8 @@ class CaptureRun {
       for (PresetSection& section : sections) plan.preset.sections.push_back(std::move(section));
       return;
     }
-    notes_[&plan].push_back(names_.Name(path) +
-                            L" changed in ways the INI commands cannot write: the whole file is copied.");
+    plan.preset.notes.push_back(names_.Name(path) +
+                                L" changed in ways the INI commands cannot write: the whole file is copied.");
     AddWholeFileCopy(path, after.watch.file, names_, data, after.sourceOf, plan.preset);
   }
 
@@ -144,7 +144,7 @@ class CaptureRun {
   void Describe(PresetPlan& plan, std::vector<std::wstring> header) {
     header.push_back(L"What the snapshot watches:");
     for (std::wstring& line : WatchedLines()) header.push_back(std::move(line));
-    for (const std::wstring& note : notes_[&plan]) header.push_back(note);
+    for (const std::wstring& note : plan.preset.notes) header.push_back(note);
     if (!plan.preset.copies.empty())
       header.push_back(L"The files it copies lie in the folder \"" +
                        LastPathComponent(WithoutPresetExtension(plan.path)) + L"\" beside it.");
@@ -189,7 +189,6 @@ class CaptureRun {
   PresetPathNamer names_;
   PresetPlan forward_, undo_;
   std::wstring now_ = NowText();
-  std::map<const PresetPlan*, std::vector<std::wstring>> notes_;
   std::wstring problems_;
 };
 

@@ -22,6 +22,7 @@ struct PresetCopy {
 
 struct CapturedPreset {
   std::vector<std::wstring> header;  // comment lines, without their ";"
+  std::vector<std::wstring> notes;   // what the commands could not express, for the header
   std::wstring name;
   std::wstring description;
   std::vector<PresetSection> sections;

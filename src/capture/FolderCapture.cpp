@@ -20,6 +20,19 @@ std::set<std::wstring> FoldersMissingFrom(const std::set<std::wstring>& a, const
   return missing;
 }
 
+// File lines expand %NAME%, split at "|" and read "*" and "?" as masks: a
+// line naming such a file would act on other files.
+bool IsWritableName(const std::wstring& path) { return path.find_first_of(L"%|*?") == std::wstring::npos; }
+
+// `path` is the part of `line` below the watched folder `target`.
+void AddLine(PresetSection& section, const std::wstring& target, const std::wstring& path, std::wstring line,
+             CapturedPreset& preset) {
+  if (IsWritableName(path))
+    section.lines.push_back(std::move(line));
+  else
+    preset.notes.push_back(target + path + L" is left out: file commands cannot name it (it holds % | * or ?).");
+}
+
 }  // namespace
 
 void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names, const DataFolder& data,
@@ -31,17 +44,18 @@ void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathN
   if (after.exists) {
     const std::set<std::wstring> removedFolders = FoldersMissingFrom(before.folders, after.folders);
     for (const std::wstring& folder : removedFolders)
-      if (!InsideAny(removedFolders, folder)) remove.lines.push_back(target + folder + kSep + L"|");
+      if (!InsideAny(removedFolders, folder)) AddLine(remove, target, folder, target + folder + kSep + L"|", preset);
     for (const auto& [path, state] : before.files)
-      if (!after.files.contains(path) && !InsideAny(removedFolders, path)) remove.lines.push_back(target + path + L"|");
+      if (!after.files.contains(path) && !InsideAny(removedFolders, path))
+        AddLine(remove, target, path, target + path + L"|", preset);
     for (const std::wstring& folder : FoldersMissingFrom(after.folders, before.folders))
-      create.lines.push_back(target + folder + kSep + L"|");
+      AddLine(create, target, folder, target + folder + kSep + L"|", preset);
   }
   for (const auto& [path, state] : after.files) {
     const auto old = before.files.find(path);
     if (old != before.files.end() && old->second.size == state.size && old->second.hash == state.hash) continue;
-    preset.copies.push_back({sourceOf(after.path + path, state), data.relative + path});
-    copy.lines.push_back(names.Name(data.path + path) + L"|" + target + path);
+    if (IsWritableName(path)) preset.copies.push_back({sourceOf(after.path + path, state), data.relative + path});
+    AddLine(copy, target, path, names.Name(data.path + path) + L"|" + target + path, preset);
   }
   AddSectionIfUsed(preset.sections, std::move(remove));
   AddSectionIfUsed(preset.sections, std::move(create));

@@ -15,6 +15,14 @@ std::wstring FullKey(const Watch& watch, const std::wstring& relative) {
 // holding any of these cannot be written by them.
 bool IsWritableName(const std::wstring& name) { return name != L"@" && !ContainsAnyChar(name, L"=\\\""); }
 
+// A "]" would end the section name early, and the command would act on
+// another key: such a key gets a note instead.
+bool IsWritableKey(const std::wstring& key, CapturedPreset& preset) {
+  if (key.find(L']') == std::wstring::npos) return true;
+  preset.notes.push_back(key + L" is left out: registry commands cannot name a key holding \"]\".");
+  return false;
+}
+
 std::wstring QuotedName(const std::wstring& name) { return name.empty() ? L"@" : L"\"" + name + L"\""; }
 
 bool RemovedWithParent(const Watch& before, const Watch& after, const std::wstring& key) {
@@ -26,7 +34,10 @@ bool RemovedWithParent(const Watch& before, const Watch& after, const std::wstri
 }
 
 void AddKeyChanges(const std::wstring& key, const RegValues& before, const RegValues& after, bool isNew,
-                   std::vector<PresetSection>& sections) {
+                   CapturedPreset& preset) {
+  if (before == after && !isNew) return;
+  if (!IsWritableKey(key, preset)) return;
+  std::vector<PresetSection>& sections = preset.sections;
   PresetSection remove{L"rd|" + key, {}}, set{L"rm|" + key, {}};
   for (const auto& [name, value] : before)
     if (!after.contains(name)) {
@@ -45,15 +56,17 @@ void AddKeyChanges(const std::wstring& key, const RegValues& before, const RegVa
 
 }  // namespace
 
-void AddRegistryChanges(const Watch& before, const Watch& after, std::vector<PresetSection>& sections) {
-  for (const auto& [key, values] : before.keys)
-    if (!after.keys.contains(key) && !RemovedWithParent(before, after, key))
-      sections.push_back({L"rD|" + FullKey(before, key), {}});
+void AddRegistryChanges(const Watch& before, const Watch& after, CapturedPreset& preset) {
+  for (const auto& [key, values] : before.keys) {
+    if (after.keys.contains(key) || RemovedWithParent(before, after, key)) continue;
+    const std::wstring full = FullKey(before, key);
+    if (IsWritableKey(full, preset)) preset.sections.push_back({L"rD|" + full, {}});
+  }
   static const RegValues kNone;
   for (const auto& [key, values] : after.keys) {
     const auto old = before.keys.find(key);
     const bool isNew = old == before.keys.end();
-    AddKeyChanges(FullKey(after, key), isNew ? kNone : old->second, values, isNew, sections);
+    AddKeyChanges(FullKey(after, key), isNew ? kNone : old->second, values, isNew, preset);
   }
 }
 

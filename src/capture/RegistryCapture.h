@@ -9,6 +9,6 @@
 
 namespace zv {
 
-void AddRegistryChanges(const Watch& before, const Watch& after, std::vector<PresetSection>& sections);
+void AddRegistryChanges(const Watch& before, const Watch& after, CapturedPreset& preset);
 
 }  // namespace zv

@@ -301,6 +301,26 @@ TEST_P(CaptureTest, ValueNamesTheCommandsCannotReadAreLeftAsComments) {
   EXPECT_EQ(Check({L"out.zv", L"out.undo.zv"}), std::vector<std::wstring>());
 }
 
+TEST_P(CaptureTest, NamesTheCommandsWouldMisreadAreLeftOut) {
+  BaseState(sandbox_);
+  Run({L"/snapshot=snap.txt", L"home\\Editor\\Data\\", WatchedKey()});
+  sandbox_.Data(L"50%HOME%.txt", "percent\n");
+#ifndef _WIN32
+  sandbox_.Data(L"*.txt", "a mask\n");
+#endif
+  sandbox_.Put(L"Editor\\a]b", L"Bracket", DwordValue(1));
+  Run({L"/capture=snap.txt", L"out.zv"});
+  const std::string text = PresetText(L"out.zv");
+  EXPECT_NE(text.find("50%HOME%.txt is left out"), std::string::npos) << text;
+  EXPECT_NE(text.find("a]b is left out"), std::string::npos) << text;
+  EXPECT_EQ(Check({L"out.zv", L"out.undo.zv"}), std::vector<std::wstring>());
+
+  // The undo deletes what was added, and nothing else.
+  Run({L"out.undo.zv"});
+  EXPECT_EQ(dir_.ReadBytes(L"home\\Editor\\Data\\notes.txt"), "notes\n");
+  EXPECT_TRUE(dir_.Exists(L"home\\Editor\\Data\\50%HOME%.txt"));
+}
+
 TEST_P(CaptureTest, FailuresEndWithExitCodeOne) {
   BaseState(sandbox_);
   const std::vector<std::wstring> cases[] = {
