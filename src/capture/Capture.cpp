@@ -116,8 +116,10 @@ class CaptureRun {
     if (before.watch.exists && !(old = Bytes(before.sourceOf(path, before.watch.file)))) return;
     const std::optional<std::string> wanted = Bytes(after.sourceOf(path, after.watch.file));
     if (!wanted) return;
-    std::vector<PresetSection> sections = IniChangeSections(old, *wanted, names_.Name(path));
-    if (ReplayGives(app_, path, old, *wanted, sections, app_.Host.programFolder)) {
+    // The shortest commands first; then sections rewritten whole.
+    for (const IniDetail detail : {IniDetail::kKeys, IniDetail::kRewriteSections}) {
+      std::vector<PresetSection> sections = IniChangeSections(old, *wanted, names_.Name(path), detail);
+      if (!ReplayGives(app_, path, old, *wanted, sections, app_.Host.programFolder)) continue;
       for (PresetSection& section : sections) plan.preset.sections.push_back(std::move(section));
       return;
     }

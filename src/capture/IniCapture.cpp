@@ -113,8 +113,8 @@ BodyCommands CompareBodies(const TStringList& before, const TStringList& after) 
 
 class IniDiff {
  public:
-  IniDiff(std::vector<Section> before, std::vector<Section> after, std::wstring field)
-      : old_(std::move(before)), new_(std::move(after)), field_(std::move(field)) {}
+  IniDiff(std::vector<Section> before, std::vector<Section> after, std::wstring field, IniDetail detail)
+      : old_(std::move(before)), new_(std::move(after)), field_(std::move(field)), detail_(detail) {}
 
   std::vector<PresetSection> Run() {
     PairSameNames();
@@ -190,7 +190,11 @@ class IniDiff {
     const bool isNew = after.partner < 0;
     // Commented out, or new as a comment: no command writes its lines.
     if (IsCommented(after) || after.commentToggled) return;
-    const BodyCommands commands = CompareBodies(isNew ? TStringList{L""} : old_[after.partner].lines, after.lines);
+    const TStringList& before = isNew ? kNoLines : old_[after.partner].lines;
+    const BodyCommands commands = CompareBodies(before, after.lines);
+    const bool changed = !commands.uncomment.empty() || !commands.remove.empty() || !commands.set.empty();
+    if (detail_ == IniDetail::kRewriteSections && !isNew && changed && IsPlainKeys(before) && IsPlainKeys(after.lines))
+      return AddSectionIfUsed(out_, {Command(L"iM", after.name), {after.lines.begin() + 1, after.lines.end()}});
     AddSectionIfUsed(out_, {Command(L"ic-", after.name), commands.uncomment});
     AddSectionIfUsed(out_, {Command(L"id", after.name), commands.remove});
     // "im" without lines creates a missing section.
@@ -198,8 +202,16 @@ class IniDiff {
     AddSectionIfUsed(out_, {Command(L"ic+", after.name), commands.comment});
   }
 
+  // Key lines only: what "iM" keeps.
+  static bool IsPlainKeys(const TStringList& lines) {
+    return std::all_of(lines.begin() + 1, lines.end(),
+                       [](const std::wstring& line) { return !IsComment(line) && IsKeyLine(line); });
+  }
+
+  inline static const TStringList kNoLines{L""};
   std::vector<Section> old_, new_;
   std::wstring field_;
+  IniDetail detail_;
   std::vector<std::pair<std::wstring, std::wstring>> renames_;  // command, its section field
   std::vector<PresetSection> out_;
 };
@@ -207,8 +219,8 @@ class IniDiff {
 }  // namespace
 
 std::vector<PresetSection> IniChangeSections(const std::optional<std::string>& before, const std::string& after,
-                                             const std::wstring& field) {
-  return IniDiff(SectionsOf(before), SectionsOf(after), field).Run();
+                                             const std::wstring& field, IniDetail detail) {
+  return IniDiff(SectionsOf(before), SectionsOf(after), field, detail).Run();
 }
 
 bool ReplayGives(const AppContext& app, const std::wstring& path, const std::optional<std::string>& before,

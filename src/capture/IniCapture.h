@@ -13,10 +13,15 @@
 
 namespace zv {
 
+enum class IniDetail {
+  kKeys,             // each key changed on its own: "im", "id", "ic"
+  kRewriteSections,  // a changed section of keys alone rewritten whole with "iM", which sets their order too
+};
+
 // The sections that turn the text `before` (nothing: no file) into `after`
 // for the file that the preset names `field`.
 std::vector<PresetSection> IniChangeSections(const std::optional<std::string>& before, const std::string& after,
-                                             const std::wstring& field);
+                                             const std::wstring& field, IniDetail detail = IniDetail::kKeys);
 
 // Runs `sections` as a preset would, with `defaultFolder` as its default
 // folder, on a file system in memory holding only `before` at `path` (no

@@ -137,6 +137,19 @@ const CaptureCase kCases[] = {
        std::string text = kBaseIni;
        text.replace(text.find("Zoom=100"), 8, "Size=12\nZoom=100");
        s.Ini(text);
+     }},
+    {"keys in another order",
+     [](const Sandbox& s) {
+       std::string text = kBaseIni;
+       text.replace(text.find("Left=10\nTop=20"), 14, "Top=20\nLeft=11");
+       s.Ini(text);
+     }},
+    {"key added in a section with a comment",
+     [](const Sandbox& s) {
+       std::string text = kBaseIni;
+       text.replace(text.find("Theme=Light"), 11, ";Theme=Light\nScheme=Dark");
+       text.replace(text.find("Zoom=100"), 8, "Size=12\nZoom=100");
+       s.Ini(text);
      },
      true},
     {"file written with other line breaks",
