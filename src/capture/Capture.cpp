@@ -79,7 +79,8 @@ class CaptureRun {
       Watch now;
       now.kind = then.kind;
       now.path = then.path;
-      ReadWatchState(files_, app_.Services.registry, now, nullptr);
+      for (const std::wstring& path : ReadWatchState(files_, app_.Services.registry, now, nullptr))
+        problems_ += L"zarvo: cannot read " + path + L"\n";
       AddChanges(forward_, k, {then, recorded}, {now, current});
       AddChanges(undo_, k, {now, current}, {then, recorded});
     }
@@ -207,11 +208,14 @@ CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, c
     if (!files.FileExists(store + hash)) stored = files.WriteFileAtomic(store + hash, bytes) && stored;
   };
   Snapshot snapshot{NowText(), {}};
+  std::wstring unreadable;
   for (const std::wstring& argument : what) {
     Watch watch = WatchFromArgument(files, app.Host.currentFolder, argument);
-    ReadWatchState(files, app.Services.registry, watch, keep);
+    for (const std::wstring& path : ReadWatchState(files, app.Services.registry, watch, keep))
+      unreadable += L"zarvo: cannot read " + path + L"\n";
     snapshot.watches.push_back(std::move(watch));
   }
+  if (!unreadable.empty()) return {false, unreadable};
   if (!stored || !files.WriteFileAtomic(snapshotPath, FormatSnapshot(snapshot)))
     return {false, L"zarvo: cannot write the snapshot " + snapshotPath + L"\n"};
   return {true, L"zarvo: wrote the snapshot " + snapshotPath + L"\n"};

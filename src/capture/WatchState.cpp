@@ -11,26 +11,48 @@ bool NamesRegistryKey(const std::wstring& argument) {
   return sep != std::wstring::npos && FindRegistryRoot(std::wstring_view(argument).substr(0, sep)) != nullptr;
 }
 
-std::optional<FileState> ReadFileState(FileSystem& files, const std::wstring& path, const FileBytesSink& sink) {
-  std::string bytes;
-  if (files.ReadWholeFile(path, bytes) != ReadResult::kOk) return std::nullopt;
-  FileState state{bytes.size(), files.LastWriteTime(path).value_or(0), ContentHash(bytes)};
-  if (sink) sink(state.hash, bytes);
-  return state;
-}
+// Reads what `watch` needs to know of files and folders; paths that are
+// there but cannot be read are kept in `unreadable`.
+class FileStateReader {
+ public:
+  FileStateReader(FileSystem& files, const FileBytesSink& sink) : files_(files), sink_(sink) {}
 
-void ReadFolderTree(FileSystem& files, Watch& watch, const std::wstring& relative, const FileBytesSink& sink) {
-  for (const FolderEntry& entry : ListFolder(files, watch.path + relative)) {
-    const std::wstring path = relative + entry.name;
-    if (entry.isLink) continue;  // a link's target is not this folder's to capture
-    if (entry.isFolder) {
-      watch.folders.insert(path);
-      ReadFolderTree(files, watch, path + kSep, sink);
-    } else if (const auto state = ReadFileState(files, watch.path + path, sink)) {
-      watch.files[path] = *state;
-    }
+  std::optional<FileState> ReadFile(const std::wstring& path) {
+    std::string bytes;
+    const ReadResult result = files_.ReadWholeFile(path, bytes);
+    if (result == ReadResult::kUnreadable) unreadable.push_back(path);
+    if (result != ReadResult::kOk) return std::nullopt;
+    FileState state{bytes.size(), files_.LastWriteTime(path).value_or(0), ContentHash(bytes)};
+    if (sink_) sink_(state.hash, bytes);
+    return state;
   }
-}
+
+  // The folder and everything below it; false when it is not there.
+  bool ReadTree(Watch& watch, const std::wstring& relative) {
+    const auto entries = files_.TryListFolder(watch.path + relative);
+    if (!entries) {
+      if (files_.FolderExists(watch.path + relative)) unreadable.push_back(watch.path + relative);
+      return false;
+    }
+    for (const FolderEntry& entry : *entries) {
+      const std::wstring path = relative + entry.name;
+      if (entry.isLink) continue;  // a link's target is not this folder's to capture
+      if (entry.isFolder) {
+        watch.folders.insert(path);
+        ReadTree(watch, path + kSep);
+      } else if (const auto state = ReadFile(watch.path + path)) {
+        watch.files[path] = *state;
+      }
+    }
+    return true;
+  }
+
+  std::vector<std::wstring> unreadable;
+
+ private:
+  FileSystem& files_;
+  const FileBytesSink& sink_;
+};
 
 void ReadKeyTree(RegistryKey& key, const std::wstring& relative, Watch& watch) {
   RegValues& values = watch.keys[relative];
@@ -107,26 +129,28 @@ std::wstring ContentHash(std::string_view bytes) {
   return text;
 }
 
-void ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch, const FileBytesSink& sink) {
+std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch,
+                                         const FileBytesSink& sink) {
   watch.exists = false;
   watch.files.clear();
   watch.folders.clear();
   watch.keys.clear();
+  FileStateReader reader(files, sink);
   switch (watch.kind) {
     case WatchKind::kIni:
-      if (const auto state = ReadFileState(files, watch.path, sink)) {
+      if (const auto state = reader.ReadFile(watch.path)) {
         watch.exists = true;
         watch.file = *state;
       }
       break;
     case WatchKind::kFolder:
-      watch.exists = files.TryListFolder(watch.path).has_value();
-      if (watch.exists) ReadFolderTree(files, watch, L"", sink);
+      watch.exists = reader.ReadTree(watch, L"");
       break;
     case WatchKind::kRegistry:
       ReadRegistryState(registry, watch);
       break;
   }
+  return std::move(reader.unreadable);
 }
 
 }  // namespace zv

@@ -54,8 +54,10 @@ std::wstring ContentHash(std::string_view bytes);
 // Called with the bytes of every file read, and the hash they got.
 using FileBytesSink = std::function<void(const std::wstring& hash, std::string_view bytes)>;
 
-// Reads the state of what `watch` names (its path and kind) into it.
-// Unreadable files and folders count as missing.
-void ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch, const FileBytesSink& sink);
+// Reads the state of what `watch` names (its path and kind) into it, and
+// gives the files and folders that are there but could not be read: a state
+// with any is not the whole truth, and nothing may be based on it.
+std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch,
+                                         const FileBytesSink& sink);
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "support/AppFixture.h"
 #include "support/TestRegistry.h"
+#include "support/UnreadableFile.h"
 
 namespace zv {
 namespace {
@@ -240,6 +241,13 @@ class CaptureTest : public test::AppFixture, public testing::WithParamInterface<
     return options.problems;
   }
 
+  int ExitCode(const std::vector<std::wstring>& args) {
+    TCatalogueLists lists;
+    TRunOptions options;
+    EXPECT_EQ(StartUp(app_, args, lists, options), StartUpResult::kExit) << args[0];
+    return FinishRun(app_, options);
+  }
+
   std::string State() { return DumpFolder(dir_.Path(L"home") + kSep) + WideToUtf8(registry_.Dump()); }
 
   void Restore(const CaptureCase& c) {
@@ -344,13 +352,22 @@ TEST_P(CaptureTest, FailuresEndWithExitCodeOne) {
   };
   dir_.WriteText(L"snap.txt", L"");
   Run({L"/snapshot=snap.txt", kSettings});
-  for (const auto& args : cases) {
-    TCatalogueLists lists;
-    TRunOptions options;
-    EXPECT_EQ(StartUp(app_, args, lists, options), StartUpResult::kExit) << args[0];
-    EXPECT_EQ(FinishRun(app_, options), 1) << args[0];
-  }
+  for (const auto& args : cases) EXPECT_EQ(ExitCode(args), 1) << args[0];
   EXPECT_FALSE(dir_.Exists(L"out.zv"));
+}
+
+// A file that is there but cannot be read is no removed file: neither the
+// snapshot nor the capture may go on as if it were missing.
+TEST_P(CaptureTest, UnreadableFilesStopTheSnapshotAndTheCapture) {
+  BaseState(sandbox_);
+  EXPECT_EQ(ExitCode({L"/snapshot=snap.txt", L"home\\Editor\\locked.ini"}), 0);
+  {
+    test::UnreadableFile locked(dir_.Path(L"home\\Editor\\locked.ini"));
+    EXPECT_EQ(ExitCode({L"/capture=snap.txt", L"out.zv"}), 1);
+    EXPECT_FALSE(dir_.Exists(L"out.zv"));
+    EXPECT_EQ(ExitCode({L"/snapshot=other.txt", L"home\\Editor\\locked.ini"}), 1);
+    EXPECT_FALSE(dir_.Exists(L"other.txt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),
