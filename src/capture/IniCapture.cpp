@@ -68,48 +68,79 @@ struct BodyCommands {
   std::vector<std::wstring> uncomment, remove, set, comment;
 };
 
-BodyCommands CompareBodies(const TStringList& before, const TStringList& after) {
-  BodyCommands commands;
-  std::map<std::wstring, std::wstring> oldKeys = KeyLines(before);
-  const std::map<std::wstring, std::wstring> newKeys = KeyLines(after);
-  const std::vector<std::wstring> oldComments = Comments(before), newComments = Comments(after);
+// The commands that turn one section's lines into another's, step by step.
+class BodyDiff {
+ public:
+  BodyDiff(const TStringList& before, const TStringList& after)
+      : after_(after), oldKeys_(KeyLines(before)), newKeys_(KeyLines(after)) {
+    const std::vector<std::wstring> oldComments = Comments(before), newComments = Comments(after);
+    goneComments_ = LinesMissingFrom(oldComments, newComments);
+    newComments_ = LinesMissingFrom(newComments, oldComments);
+  }
+
+  BodyCommands Run() {
+    FindCommentedIn();
+    FindCommentedOut();
+    FindRemoved();
+    FindSet();
+    return std::move(commands_);
+  }
+
+ private:
   // A key line the program commented in: "ic-" brings it back as it was.
-  for (const std::wstring& gone : LinesMissingFrom(oldComments, newComments)) {
-    const std::wstring line = gone.substr(1), key = KeyOf(line);
-    if (IsKeyLine(line) && !oldKeys.contains(key) && newKeys.contains(key)) {
-      commands.uncomment.push_back(line);
-      oldKeys[key] = line;
+  void FindCommentedIn() {
+    for (const std::wstring& gone : goneComments_) {
+      const std::wstring line = gone.substr(1), key = KeyOf(line);
+      if (!IsKeyLine(line) || oldKeys_.contains(key) || !newKeys_.contains(key)) continue;
+      commands_.uncomment.push_back(line);
+      oldKeys_[key] = line;
     }
   }
-  // A key line the program commented out: "ic+" on the line; one that is
+
+  // A key line the program commented out: "ic+" on the line. One that is
   // new as a comment is set first, then commented out.
-  const std::vector<std::wstring> added = LinesMissingFrom(newComments, oldComments);
-  std::set<std::wstring> commentedOut, setThenCommented;
-  for (const std::wstring& comment : added) {
-    const std::wstring line = comment.substr(1), key = KeyOf(line);
-    if (!IsKeyLine(line) || newKeys.contains(key)) continue;
-    const auto old = oldKeys.find(key);
-    if (old == oldKeys.end())
-      setThenCommented.insert(line);
-    else if (old->second == line)
-      commentedOut.insert(key);
-    else
-      continue;
-    commands.comment.push_back(line);
-  }
-  for (const auto& [key, line] : oldKeys)
-    if (!newKeys.contains(key) && !commentedOut.contains(key)) commands.remove.push_back(key);
-  for (size_t j = 1; j < after.size(); ++j) {
-    const std::wstring& line = after[j];
-    if (IsComment(line)) {
-      if (setThenCommented.contains(line.substr(1))) commands.set.push_back(line.substr(1));
-      continue;
+  void FindCommentedOut() {
+    for (const std::wstring& comment : newComments_) {
+      const std::wstring line = comment.substr(1), key = KeyOf(line);
+      if (!IsKeyLine(line) || newKeys_.contains(key)) continue;
+      const auto old = oldKeys_.find(key);
+      if (old == oldKeys_.end())
+        setThenCommented_.insert(line);
+      else if (old->second == line)
+        commentedOut_.insert(key);
+      else
+        continue;
+      commands_.comment.push_back(line);
     }
-    const auto old = oldKeys.find(KeyOf(line));
-    if ((old == oldKeys.end() || old->second != line) && newKeys.at(KeyOf(line)) == line) commands.set.push_back(line);
   }
-  return commands;
-}
+
+  void FindRemoved() {
+    for (const auto& [key, line] : oldKeys_)
+      if (!newKeys_.contains(key) && !commentedOut_.contains(key)) commands_.remove.push_back(key);
+  }
+
+  // New and changed keys, in the order of the new lines; only a key's first
+  // line counts, as the commands find the first.
+  void FindSet() {
+    for (size_t j = 1; j < after_.size(); ++j) {
+      const std::wstring& line = after_[j];
+      if (IsComment(line)) {
+        if (setThenCommented_.contains(line.substr(1))) commands_.set.push_back(line.substr(1));
+        continue;
+      }
+      const auto old = oldKeys_.find(KeyOf(line));
+      const bool changed = old == oldKeys_.end() || old->second != line;
+      if (changed && newKeys_.at(KeyOf(line)) == line) commands_.set.push_back(line);
+    }
+  }
+
+  const TStringList& after_;
+  std::map<std::wstring, std::wstring> oldKeys_;
+  const std::map<std::wstring, std::wstring> newKeys_;
+  std::vector<std::wstring> goneComments_, newComments_;
+  std::set<std::wstring> commentedOut_, setThenCommented_;
+  BodyCommands commands_;
+};
 
 class IniDiff {
  public:
@@ -177,7 +208,7 @@ class IniDiff {
 
   // Keys before the first section: the line forms of "id" and "im".
   void AddPreambleCommands() {
-    const BodyCommands commands = CompareBodies(old_[0].lines, new_[0].lines);
+    const BodyCommands commands = BodyDiff(old_[0].lines, new_[0].lines).Run();
     PresetSection remove{L"id|" + field_, {}}, set{L"im|" + field_, {}};
     for (const std::wstring& key : commands.remove) remove.lines.push_back(L"]" + key);
     for (const std::wstring& line : commands.set) set.lines.push_back(L"]" + line);
@@ -191,7 +222,7 @@ class IniDiff {
     // Commented out, or new as a comment: no command writes its lines.
     if (IsCommented(after) || after.commentToggled) return;
     const TStringList& before = isNew ? kNoLines : old_[after.partner].lines;
-    const BodyCommands commands = CompareBodies(before, after.lines);
+    const BodyCommands commands = BodyDiff(before, after.lines).Run();
     const bool changed = !commands.uncomment.empty() || !commands.remove.empty() || !commands.set.empty();
     if (detail_ == IniDetail::kRewriteSections && !isNew && changed && IsPlainKeys(before) && IsPlainKeys(after.lines))
       return AddSectionIfUsed(out_, {Command(L"iM", after.name), {after.lines.begin() + 1, after.lines.end()}});
