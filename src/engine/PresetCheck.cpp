@@ -1,6 +1,7 @@
 #include "engine/PresetCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Registry.h"
 #include "engine/SectionProcessor.h"
@@ -26,6 +27,8 @@ constexpr FamilyRule kFamilyRules[] = {
 };
 // The I family's N reads a prefix and a suffix after the section.
 constexpr size_t kRedirectedSwapFields = 5;
+// "iN" takes everything after the old name as the new one, "|" included.
+constexpr size_t kRenameTakesTheRest = SIZE_MAX;
 
 constexpr const wchar_t* kDirectives[] = {L"#wait", L"#include", L"#stop"};
 // The third letter of p sections: what e and s do.
@@ -128,6 +131,7 @@ void PresetChecker::CheckFields(const std::wstring& file, const Section& section
   const std::vector<std::wstring> fields = Fields(section.name);
   size_t most = RuleOf(command[0])->maxFields;
   if (command == L"IN") most = kRedirectedSwapFields;
+  if (command == L"iN") most = kRenameTakesTheRest;
   if (command == L"#stop") most = 1;
   if (fields.size() > most)
     Report(file, section.line,

@@ -11,16 +11,6 @@ namespace {
 // The first read; larger values are read again with the size they report.
 constexpr uint32_t kFirstReadSize = 255;
 
-std::optional<RegistryValue> ReadValue(RegistryKey* key, const std::wstring& name) {
-  if (!key) return std::nullopt;
-  RegistryValue value;
-  uint32_t size = 0;
-  QueryResult result = key->QueryValue(name, kFirstReadSize, value, size);
-  if (result == QueryResult::kMoreData) result = key->QueryValue(name, size, value, size);
-  if (result != QueryResult::kOk) return std::nullopt;
-  return value;
-}
-
 // "hex" is REG_BINARY; otherwise the number after the first "(" (low 8
 // bits), or 0 without one.
 uint32_t TypeFromText(const std::wstring& typeText) {
@@ -153,6 +143,16 @@ bool IsReadableData(std::wstring_view data) {
 }
 
 }  // namespace
+
+std::optional<RegistryValue> ReadValue(RegistryKey* key, const std::wstring& name) {
+  if (!key) return std::nullopt;
+  RegistryValue value;
+  uint32_t size = 0;
+  QueryResult result = key->QueryValue(name, kFirstReadSize, value, size);
+  if (result == QueryResult::kMoreData) result = key->QueryValue(name, size, value, size);
+  if (result != QueryResult::kOk) return std::nullopt;
+  return value;
+}
 
 bool IsReadableValueLine(std::wstring_view line) {
   const size_t equals = line.find(L"\"=");

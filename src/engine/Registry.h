@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,8 @@ bool IsReadableValueLine(std::wstring_view line);
 // Parses the line and writes its value; the outcome is not reported.
 void WriteValueLine(RegistryKey* key, std::wstring_view line);
 
+// The type and data of value `name`; nothing when it cannot be read.
+std::optional<RegistryValue> ReadValue(RegistryKey* key, const std::wstring& name);
 // Whether the key has a value of that name.
 bool ValueExists(RegistryKey* key, const std::wstring& name);
 // Compares a stored value's data (never its type) with the value part of a

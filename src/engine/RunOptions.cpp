@@ -31,7 +31,7 @@ int FinishRun(AppContext& app, TRunOptions& options) {
   const RunChanges changes = CollectChanges(options);
 
   if (dryRun) WriteStdout(FormatChangeReport(changes));
-  int exitCode = options.strict && options.record && options.record->AnyRefused() ? 1 : 0;
+  int exitCode = options.failed || (options.strict && options.record && options.record->AnyRefused()) ? 1 : 0;
   if (!options.reportPath.empty()) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);
     if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {

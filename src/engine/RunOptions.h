@@ -14,6 +14,8 @@ namespace zv {
 
 struct TRunOptions {
   bool strict = false;
+  // A switch could not do its job (a snapshot or capture that failed).
+  bool failed = false;
   // "/check": the presets were checked, not applied, and these are the
   // problems found.
   bool checked = false;

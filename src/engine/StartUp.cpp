@@ -2,12 +2,14 @@
 
 #include <optional>
 
+#include "capture/Capture.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "engine/ApplicationDriver.h"
 #include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "progress/LogSinks.h"
 
@@ -33,6 +35,10 @@ const wchar_t kUsageText[] =
     L"                            whole catalogue) as file:line: message; exit code 1 if any\n"
     L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH\n"
     L"zarvo /strict ...           exit code 1 when a command failed or was refused\n"
+    L"zarvo /snapshot=FILE what...  record the state of INI files, folders and registry keys\n"
+    L"                            (HKEY_CURRENT_USER\\Software\\...) in FILE\n"
+    L"zarvo /capture=FILE OUT.zv  write OUT.zv, which makes the state FILE recorded into the\n"
+    L"                            current one, and OUT.undo.zv, which turns it back\n"
     L"zarvo /?                    this text\n";
 
 namespace {
@@ -53,6 +59,7 @@ class StartUpPass {
       if (arg == L"/a") return ApplyCatalogPresets(i + 1);
       if (arg == L"/A") return ApplyPresetFiles(i + 1);
       if (arg == L"/?") return StartUpResult::kShowUsage;
+      if (IsCaptureSwitch(arg)) return RunCaptureSwitch(i);
       if (arg == L"/list") {
         listRequested_ = true;
       } else if (arg.starts_with(L"/log=")) {
@@ -134,6 +141,25 @@ class StartUpPass {
       options_.checked = true;
       options_.problems = checker_->Problems();
     }
+    return StartUpResult::kExit;
+  }
+
+  static bool IsCaptureSwitch(const std::wstring& arg) {
+    return arg.starts_with(L"/snapshot=") || arg.starts_with(L"/capture=");
+  }
+
+  // "/snapshot=FILE what..." and "/capture=FILE OUT.zv": the rest of the
+  // command line belongs to them.
+  StartUpResult RunCaptureSwitch(size_t i) {
+    const std::wstring& arg = args_[i];
+    const std::wstring file = Resolved(arg.substr(arg.find(L'=') + 1));
+    const std::vector<std::wstring> rest(args_.begin() + static_cast<ptrdiff_t>(i) + 1, args_.end());
+    const CaptureOutcome outcome = arg.starts_with(L"/snapshot=")
+                                       ? TakeSnapshot(app_, file, rest)
+                                       : CaptureChanges(app_, file, rest.empty() ? L"" : Resolved(rest[0]));
+    if (outcome.ok) WriteStdout(outcome.message);
+    else WriteStderr(outcome.message);
+    options_.failed = options_.failed || !outcome.ok;
     return StartUpResult::kExit;
   }
 

@@ -1,0 +1,233 @@
+#include "capture/Capture.h"
+
+#include <chrono>
+
+#include "capture/FolderCapture.h"
+#include "capture/IniCapture.h"
+#include "capture/RegistryCapture.h"
+#include "capture/SnapshotFile.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextUtils.h"
+
+namespace zv {
+namespace {
+
+std::wstring TwoDigits(unsigned n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); }
+
+std::wstring NowText() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto today = floor<days>(now);
+  const year_month_day date{today};
+  const hh_mm_ss time{floor<minutes>(now - today)};
+  return std::to_wstring(static_cast<int>(date.year())) + L"-" + TwoDigits(static_cast<unsigned>(date.month())) + L"-" +
+         TwoDigits(static_cast<unsigned>(date.day())) + L" " + TwoDigits(time.hours().count()) + L":" +
+         TwoDigits(time.minutes().count()) + L" UTC";
+}
+
+std::wstring WithoutPresetExtension(const std::wstring& path) {
+  return AsciiLowerCase(path).ends_with(L".zv") ? path.substr(0, path.size() - 3) : path;
+}
+
+const wchar_t* KindText(WatchKind kind) {
+  switch (kind) {
+    case WatchKind::kIni:
+      return L"INI file";
+    case WatchKind::kFolder:
+      return L"folder";
+    case WatchKind::kRegistry:
+      return L"registry key";
+  }
+  return L"";
+}
+
+bool SameFile(const Watch& a, const Watch& b) {
+  return a.exists == b.exists && (!a.exists || (a.file.size == b.file.size && a.file.hash == b.file.hash));
+}
+
+// One side of a comparison: a state and where the bytes of its files are.
+struct Side {
+  const Watch& watch;
+  CopySource sourceOf;
+};
+
+// One preset being built, and the folder of the files it copies.
+struct PresetPlan {
+  std::wstring path;
+  CapturedPreset preset;
+  std::wstring DataFolder() const { return WithoutPresetExtension(path) + kSep; }
+};
+
+class CaptureRun {
+ public:
+  CaptureRun(AppContext& app, const std::wstring& snapshotPath, Snapshot snapshot, const std::wstring& presetPath)
+      : app_(app),
+        files_(app.Host.files()),
+        snapshotPath_(snapshotPath),
+        snapshot_(std::move(snapshot)),
+        names_(app.Host.env(), app.Host.programFolder),
+        forward_{presetPath, {}},
+        undo_{UndoPresetPath(presetPath), {}} {}
+
+  CaptureOutcome Run() {
+    const CopySource recorded = [this](const std::wstring&, const FileState& state) {
+      return StoredCopyPath(snapshotPath_, state.hash);
+    };
+    const CopySource current = [](const std::wstring& path, const FileState&) { return path; };
+    for (size_t k = 0; k < snapshot_.watches.size(); ++k) {
+      const Watch& then = snapshot_.watches[k];
+      Watch now;
+      now.kind = then.kind;
+      now.path = then.path;
+      for (const std::wstring& path : ReadWatchState(files_, app_.Services.registry, now, nullptr))
+        problems_ += L"zarvo: cannot read " + path + L"\n";
+      AddChanges(forward_, k, {then, recorded}, {now, current});
+      AddChanges(undo_, k, {now, current}, {then, recorded});
+    }
+    DescribeForward();
+    DescribeUndo();
+    if (problems_.empty()) Write(forward_);
+    if (problems_.empty()) Write(undo_);
+    if (!problems_.empty()) return {false, problems_};
+    return {true, L"zarvo: wrote " + forward_.path + L" and " + undo_.path + L"\n"};
+  }
+
+ private:
+  void AddChanges(PresetPlan& plan, size_t k, const Side& before, const Side& after) {
+    const DataFolder data{plan.DataFolder() + IntToStr(static_cast<int64_t>(k + 1)) + kSep,
+                          IntToStr(static_cast<int64_t>(k + 1)) + kSep};
+    switch (after.watch.kind) {
+      case WatchKind::kIni:
+        AddIniChanges(plan, data, before, after);
+        break;
+      case WatchKind::kFolder:
+        AddFolderChanges(before.watch, after.watch, names_, data, after.sourceOf, plan.preset);
+        break;
+      case WatchKind::kRegistry:
+        AddRegistryChanges(before.watch, after.watch, plan.preset);
+        break;
+    }
+  }
+
+  void AddIniChanges(PresetPlan& plan, const DataFolder& data, const Side& before, const Side& after) {
+    const std::wstring& path = after.watch.path;
+    if (SameFile(before.watch, after.watch)) return;
+    if (!after.watch.exists) return AddFileDeletion(path, names_, plan.preset);
+    std::optional<std::string> old;
+    if (before.watch.exists && !(old = Bytes(before.sourceOf(path, before.watch.file)))) return;
+    const std::optional<std::string> wanted = Bytes(after.sourceOf(path, after.watch.file));
+    if (!wanted) return;
+    // The shortest commands first; then sections rewritten whole.
+    for (const IniDetail detail : {IniDetail::kKeys, IniDetail::kRewriteSections}) {
+      std::vector<PresetSection> sections = IniChangeSections(old, *wanted, names_.Name(path), detail);
+      if (!ReplayGives(app_, path, old, *wanted, sections, app_.Host.programFolder)) continue;
+      for (PresetSection& section : sections) plan.preset.sections.push_back(std::move(section));
+      return;
+    }
+    plan.preset.notes.push_back(names_.Name(path) +
+                                L" changed in ways the INI commands cannot write: the whole file is copied.");
+    AddWholeFileCopy(path, after.watch.file, names_, data, after.sourceOf, plan.preset);
+  }
+
+  std::optional<std::string> Bytes(const std::wstring& path) {
+    std::string bytes;
+    if (files_.ReadWholeFile(path, bytes) == ReadResult::kOk) return bytes;
+    problems_ += L"zarvo: cannot read " + path + L"\n";
+    return std::nullopt;
+  }
+
+  std::vector<std::wstring> WatchedLines() const {
+    std::vector<std::wstring> lines;
+    for (const Watch& watch : snapshot_.watches)
+      lines.push_back(std::wstring(L"  ") + KindText(watch.kind) + L" " +
+                      (watch.kind == WatchKind::kRegistry ? watch.path : names_.Name(watch.path)));
+    return lines;
+  }
+
+  void Describe(PresetPlan& plan, std::vector<std::wstring> header) {
+    header.push_back(L"What the snapshot watches:");
+    for (std::wstring& line : WatchedLines()) header.push_back(std::move(line));
+    for (const std::wstring& note : plan.preset.notes) header.push_back(note);
+    if (!plan.preset.copies.empty())
+      header.push_back(L"The files it copies lie in the folder \"" +
+                       LastPathComponent(WithoutPresetExtension(plan.path)) + L"\" beside it.");
+    plan.preset.header = std::move(header);
+  }
+
+  void DescribeForward() {
+    const std::wstring undoName = LastPathComponent(undo_.path);
+    Describe(forward_, {L"Captured by zarvo /capture on " + now_ + L".",
+                        L"It turns the state recorded in the snapshot " + LastPathComponent(snapshotPath_) + L" (" +
+                            snapshot_.created + L") into the state found on " + now_ + L";",
+                        undoName + L" turns it back."});
+    forward_.preset.name = LastPathComponent(WithoutPresetExtension(forward_.path));
+    forward_.preset.description = L"The changes captured on " + now_ + L".";
+  }
+
+  void DescribeUndo() {
+    const std::wstring forwardName = LastPathComponent(forward_.path);
+    Describe(undo_, {L"Captured by zarvo /capture on " + now_ + L": the undo of " + forwardName + L".",
+                     L"It turns the state found on " + now_ + L" back into the one recorded in the snapshot " +
+                         LastPathComponent(snapshotPath_) + L" (" + snapshot_.created + L")."});
+    undo_.preset.name = forward_.preset.name + L" (undo)";
+    undo_.preset.description = L"Puts back the state recorded on " + snapshot_.created + L".";
+  }
+
+  void Write(const PresetPlan& plan) {
+    for (const PresetCopy& copy : plan.preset.copies) {
+      const std::wstring target = plan.DataFolder() + copy.relative;
+      CreateFolderPath(files_, FolderOfPath(target));
+      if (files_.CopySingleFile(copy.source, target, false) != CopyResult::kCopied)
+        problems_ += L"zarvo: cannot copy " + copy.source + L" to " + target + L"\n";
+    }
+    if (problems_.empty() && !(CreateFolderPath(files_, FolderOfPath(plan.path)) &&
+                               files_.WriteFileAtomic(plan.path, FormatPreset(plan.preset))))
+      problems_ += L"zarvo: cannot write " + plan.path + L"\n";
+  }
+
+  AppContext& app_;
+  FileSystem& files_;
+  std::wstring snapshotPath_;
+  Snapshot snapshot_;
+  PresetPathNamer names_;
+  PresetPlan forward_, undo_;
+  std::wstring now_ = NowText();
+  std::wstring problems_;
+};
+
+}  // namespace
+
+std::wstring UndoPresetPath(const std::wstring& presetPath) { return WithoutPresetExtension(presetPath) + L".undo.zv"; }
+
+CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what) {
+  if (what.empty()) return {false, L"zarvo: /snapshot needs the INI files, folders or registry keys to watch\n"};
+  FileSystem& files = app.Host.files();
+  const std::wstring store = SnapshotStoreFolder(snapshotPath);
+  bool stored = CreateFolderPath(files, store);
+  const FileBytesSink keep = [&](const std::wstring& hash, std::string_view bytes) {
+    if (!files.FileExists(store + hash)) stored = files.WriteFileAtomic(store + hash, bytes) && stored;
+  };
+  Snapshot snapshot{NowText(), {}};
+  std::wstring unreadable;
+  for (const std::wstring& argument : what) {
+    Watch watch = WatchFromArgument(files, app.Host.currentFolder, argument);
+    for (const std::wstring& path : ReadWatchState(files, app.Services.registry, watch, keep))
+      unreadable += L"zarvo: cannot read " + path + L"\n";
+    snapshot.watches.push_back(std::move(watch));
+  }
+  if (!unreadable.empty()) return {false, unreadable};
+  if (!stored || !files.WriteFileAtomic(snapshotPath, FormatSnapshot(snapshot)))
+    return {false, L"zarvo: cannot write the snapshot " + snapshotPath + L"\n"};
+  return {true, L"zarvo: wrote the snapshot " + snapshotPath + L"\n"};
+}
+
+CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath) {
+  std::string bytes;
+  std::optional<Snapshot> snapshot;
+  if (app.Host.files().ReadWholeFile(snapshotPath, bytes) == ReadResult::kOk) snapshot = ParseSnapshot(bytes);
+  if (!snapshot) return {false, L"zarvo: " + snapshotPath + L" is not a snapshot that can be read\n"};
+  if (presetPath.empty()) return {false, L"zarvo: /capture needs the preset to write\n"};
+  return CaptureRun(app, snapshotPath, std::move(*snapshot), presetPath).Run();
+}
+
+}  // namespace zv

@@ -1,0 +1,26 @@
+#pragma once
+// "/snapshot=FILE what..." records the state of INI files, folders and
+// registry keys; "/capture=FILE OUT.zv" compares their state now with it and
+// writes OUT.zv, which turns the recorded state into the current one, and
+// OUT.undo.zv, which turns it back. Files the presets copy lie beside them,
+// in a folder named after each (OUT, OUT.undo).
+
+#include <string>
+#include <vector>
+
+#include "engine/AppContext.h"
+
+namespace zv {
+
+struct CaptureOutcome {
+  bool ok = false;
+  std::wstring message;  // what was done, or why it could not be
+};
+
+CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what);
+CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath);
+
+// "OUT.zv" gives "OUT.undo.zv".
+std::wstring UndoPresetPath(const std::wstring& presetPath);
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+// The file commands that turn one state of a watched folder into another:
+// removed files and folders deleted, new folders created, added and changed
+// files copied from the preset's data folder.
+
+#include <functional>
+#include <string>
+
+#include "capture/CapturedPreset.h"
+#include "capture/PresetPaths.h"
+#include "capture/WatchState.h"
+
+namespace zv {
+
+// Where the bytes of the file at `path` in state `state` can be copied from.
+using CopySource = std::function<std::wstring(const std::wstring& path, const FileState& state)>;
+
+// Where a preset keeps the copies of one watch.
+struct DataFolder {
+  std::wstring path;      // the folder itself, with a separator
+  std::wstring relative;  // the same below the preset's data folder
+};
+
+void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names, const DataFolder& data,
+                      const CopySource& sourceOf, CapturedPreset& preset);
+
+// A copy of the whole file `path` (in state `state`) put in place: the
+// command line and the copy it needs.
+void AddWholeFileCopy(const std::wstring& path, const FileState& state, const PresetPathNamer& names,
+                      const DataFolder& data, const CopySource& sourceOf, CapturedPreset& preset);
+// The file deleted.
+void AddFileDeletion(const std::wstring& path, const PresetPathNamer& names, CapturedPreset& preset);
+
+}  // namespace zv

@@ -1,0 +1,156 @@
+#include "capture/WatchState.h"
+
+#include "engine/Registry.h"
+#include "foundation/PathUtils.h"
+
+namespace zv {
+namespace {
+
+bool NamesRegistryKey(const std::wstring& argument) {
+  const size_t sep = argument.find(L'\\');
+  return sep != std::wstring::npos && FindRegistryRoot(std::wstring_view(argument).substr(0, sep)) != nullptr;
+}
+
+// Reads what `watch` needs to know of files and folders; paths that are
+// there but cannot be read are kept in `unreadable`.
+class FileStateReader {
+ public:
+  FileStateReader(FileSystem& files, const FileBytesSink& sink) : files_(files), sink_(sink) {}
+
+  std::optional<FileState> ReadFile(const std::wstring& path) {
+    std::string bytes;
+    const ReadResult result = files_.ReadWholeFile(path, bytes);
+    if (result == ReadResult::kUnreadable) unreadable.push_back(path);
+    if (result != ReadResult::kOk) return std::nullopt;
+    FileState state{bytes.size(), files_.LastWriteTime(path).value_or(0), ContentHash(bytes)};
+    if (sink_) sink_(state.hash, bytes);
+    return state;
+  }
+
+  // The folder and everything below it; false when it is not there.
+  bool ReadTree(Watch& watch, const std::wstring& relative) {
+    const auto entries = files_.TryListFolder(watch.path + relative);
+    if (!entries) {
+      if (files_.FolderExists(watch.path + relative)) unreadable.push_back(watch.path + relative);
+      return false;
+    }
+    for (const FolderEntry& entry : *entries) {
+      const std::wstring path = relative + entry.name;
+      if (entry.isLink) continue;  // a link's target is not this folder's to capture
+      if (entry.isFolder) {
+        watch.folders.insert(path);
+        ReadTree(watch, path + kSep);
+      } else if (const auto state = ReadFile(watch.path + path)) {
+        watch.files[path] = *state;
+      }
+    }
+    return true;
+  }
+
+  std::vector<std::wstring> unreadable;
+
+ private:
+  FileSystem& files_;
+  const FileBytesSink& sink_;
+};
+
+void ReadKeyTree(RegistryKey& key, const std::wstring& relative, Watch& watch) {
+  RegValues& values = watch.keys[relative];
+  for (const std::wstring& name : key.ValueNames().value_or(std::vector<std::wstring>()))
+    if (const auto value = ReadValue(&key, name)) values[name] = *value;
+  for (const std::wstring& name : key.SubKeyNames().value_or(std::vector<std::wstring>())) {
+    if (const auto sub = key.OpenKey(name, kKeyRead))
+      ReadKeyTree(*sub, relative.empty() ? name : relative + L"\\" + name, watch);
+  }
+}
+
+void ReadRegistryState(RegistryService* registry, Watch& watch) {
+  if (!registry) return;
+  const size_t sep = watch.path.find(L'\\');
+  const auto key = OpenRegistryKey(*registry, RootKeyFromName(std::wstring_view(watch.path).substr(0, sep)),
+                                   watch.path.substr(sep + 1), kKeyRead);
+  watch.exists = key != nullptr;
+  if (key) ReadKeyTree(*key, L"", watch);
+}
+
+// Without "." and ".." parts, so that the path can be named from another
+// folder (%APPDATA%, the default folder).
+std::wstring WithoutDotParts(const std::wstring& path) {
+  size_t start = 0;
+  while (start < path.size() && IsPathSep(path[start])) ++start;
+  std::vector<std::wstring> parts;
+  std::wstring part;
+  const auto endPart = [&] {
+    const bool isDrive = !parts.empty() && parts.back().ends_with(L':');
+    if (part == L"..") {
+      if (!parts.empty() && !isDrive) parts.pop_back();
+    } else if (part != L"." && !part.empty()) {
+      parts.push_back(part);
+    }
+    part.clear();
+  };
+  for (size_t i = start; i < path.size(); ++i) {
+    if (IsPathSep(path[i]))
+      endPart();
+    else
+      part.push_back(path[i]);
+  }
+  endPart();
+  std::wstring out(start, kSep);
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? std::wstring(1, kSep) : L"") + parts[i];
+  return IsPathSep(path.back()) ? IncludeTrailingSeparator(out) : out;
+}
+
+}  // namespace
+
+Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, std::wstring argument) {
+  Watch watch;
+  if (NamesRegistryKey(argument)) {
+    while (argument.ends_with(L'\\')) argument.pop_back();
+    watch.kind = WatchKind::kRegistry;
+    watch.path = argument;
+    return watch;
+  }
+  if (!IsAbsolutePath(argument)) argument = currentFolder + argument;
+  argument = WithoutDotParts(argument);
+  const bool isFolder = IsPathSep(argument.back()) || files.FolderExists(argument);
+  watch.kind = isFolder ? WatchKind::kFolder : WatchKind::kIni;
+  watch.path = isFolder ? IncludeTrailingSeparator(argument) : argument;
+  return watch;
+}
+
+std::wstring ContentHash(std::string_view bytes) {
+  // FNV-1a, 64 bits.
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  std::wstring text(16, L'0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = kDigits[hash & 0xF];
+  return text;
+}
+
+std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch,
+                                         const FileBytesSink& sink) {
+  watch.exists = false;
+  watch.files.clear();
+  watch.folders.clear();
+  watch.keys.clear();
+  FileStateReader reader(files, sink);
+  switch (watch.kind) {
+    case WatchKind::kIni:
+      if (const auto state = reader.ReadFile(watch.path)) {
+        watch.exists = true;
+        watch.file = *state;
+      }
+      break;
+    case WatchKind::kFolder:
+      watch.exists = reader.ReadTree(watch, L"");
+      break;
+    case WatchKind::kRegistry:
+      ReadRegistryState(registry, watch);
+      break;
+  }
+  return std::move(reader.unreadable);
+}
+
+}  // namespace zv

@@ -1,0 +1,63 @@
+#pragma once
+// What a snapshot watches and the state it found: INI files, folders with
+// everything below them, registry keys with their sub-keys. The same record
+// holds the state read now, so that a capture compares like with like.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/RegistryService.h"
+
+namespace zv {
+
+struct FileState {
+  uint64_t size = 0;
+  int64_t time = 0;   // the file system's own units: only for comparing
+  std::wstring hash;  // ContentHash of the bytes
+  bool operator==(const FileState&) const = default;
+};
+
+// The values of one key by name ("" is the default value).
+using RegValues = std::map<std::wstring, RegistryValue>;
+
+enum class WatchKind { kIni, kFolder, kRegistry };
+
+struct Watch {
+  WatchKind kind = WatchKind::kIni;
+  // The INI file, the folder (with a trailing separator) or the key
+  // ("HKEY_CURRENT_USER\Software\...").
+  std::wstring path;
+  bool exists = false;
+  FileState file;                           // kIni, when it exists
+  std::map<std::wstring, FileState> files;  // kFolder: by path below it
+  std::set<std::wstring> folders;           // kFolder: sub-folders, without a trailing separator
+  std::map<std::wstring, RegValues> keys;   // kRegistry: by path below it ("" the key itself)
+};
+
+// What an argument of "/snapshot" names: a registry key when it starts with
+// a root name and "\", a folder when it ends with a separator or is one,
+// else an INI file (which need not exist yet). Relative paths are taken
+// below `currentFolder`.
+Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, std::wstring argument);
+
+// A hash of the bytes, as 16 hexadecimal digits: good for telling changed
+// files from unchanged ones, not against someone forging a file.
+std::wstring ContentHash(std::string_view bytes);
+
+// Called with the bytes of every file read, and the hash they got.
+using FileBytesSink = std::function<void(const std::wstring& hash, std::string_view bytes)>;
+
+// Reads the state of what `watch` names (its path and kind) into it, and
+// gives the files and folders that are there but could not be read: a state
+// with any is not the whole truth, and nothing may be based on it.
+std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch,
+                                         const FileBytesSink& sink);
+
+}  // namespace zv
