@@ -76,6 +76,7 @@ std::unique_ptr<RegistryKey> FileKey::OpenKey(const std::wstring& path, uint32_t
 std::unique_ptr<RegistryKey> FileKey::CreateKey(const std::wstring& path) {
   std::vector<std::wstring> names;
   if (!Allows(kKeyCreateSubKey) || !SplitKeyPath(path, names)) return nullptr;
+  if (node_->depth + names.size() > kMaxKeyDepth) return nullptr;
   for (const auto& name : names)
     if (!IsValidKeyName(name)) return nullptr;
   auto node = node_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/HostFiles.h"
+#include "platform/OverlayRegistry.h"
 #include "platform/RegFileStore.h"
+#include "platform/RegHive.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
@@ -27,6 +29,13 @@ std::wstring DumpAll(RegistryService& service) {
     if (!tree.empty()) out += L"<" + std::wstring(root.longName) + L">\n" + tree;
   }
   return out;
+}
+
+// A key path `levels` deep: "k\\k\\...".
+std::wstring DeepPath(size_t levels) {
+  std::wstring path = L"k";
+  for (size_t i = 1; i < levels; ++i) path += L"\\k";
+  return path;
 }
 
 std::unique_ptr<RegistryKey> Create(RegistryService& service, uint32_t root, const std::wstring& path) {
@@ -167,6 +176,7 @@ TEST_F(RegFileStoreTest, FilesNotUnderstoodAreLeftAlone) {
       L"Windows Registry Editor Version 5.00\r\n[-HKEY_CURRENT_USER]\r\n",
       L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\S\r\n",
       L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\\\S]\r\n",
+      L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\" + DeepPath(kMaxKeyDepth + 1) + L"]\r\n",
   };
   for (const auto& text : bad) {
     const std::string bytes = FileBytes(text);
@@ -227,6 +237,26 @@ TEST_F(RegFileStoreTest, KeysBehaveAsOnWindows) {
   EXPECT_EQ(tool->CreateKey(L"Sub"), nullptr);
   EXPECT_NE(root->CreateKey(L"Software\\Vendor\\Tool"), nullptr);
   EXPECT_FALSE(tool->SetValue(L"X", DwordValue(1)));  // still the deleted one
+}
+
+// As on Windows, and the dry run's overlay refuses what the registry would.
+TEST_F(RegFileStoreTest, KeysGoNoDeeperThanWindowsAllows) {
+  OverlayRegistry overlay(*store);
+  for (RegistryService* service : {static_cast<RegistryService*>(&overlay), store.get()}) {
+    const auto root = service->RootKey(kHkcu);
+    EXPECT_EQ(root->CreateKey(DeepPath(kMaxKeyDepth + 1)), nullptr);
+    EXPECT_EQ(root->OpenKey(L"k", kKeyRead), nullptr);  // nothing made on the way
+    const auto deepest = root->CreateKey(DeepPath(kMaxKeyDepth));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->CreateKey(L"one more"), nullptr);
+    const auto halfway = root->OpenKey(DeepPath(kMaxKeyDepth / 2), kKeyAllAccess);
+    ASSERT_NE(halfway, nullptr);
+    EXPECT_EQ(halfway->CreateKey(DeepPath(kMaxKeyDepth / 2 + 1)), nullptr);
+    EXPECT_NE(halfway->CreateKey(DeepPath(kMaxKeyDepth / 2)), nullptr);
+  }
+  store->Flush();
+  const auto reader = NewRegFileRegistryService(file);
+  EXPECT_NE(reader->RootKey(kHkcu)->OpenKey(DeepPath(kMaxKeyDepth), kKeyRead), nullptr);
 }
 
 TEST_F(RegFileStoreTest, QueryReportsTheSizeOfDataThatDoesNotFit) {
