@@ -67,7 +67,7 @@ void ApplyInSandbox(std::string_view preset) {
   Require(WriteFileAtomic(path, preset), "the preset could not be written");
   static const MapEnvironment noVariables;
   test::FakeClock clock;
-  const auto registry = NewRegFileRegistryService(sandbox->Folder() + L"registry.reg");
+  const auto registry = NewRegFileRegistryService(SystemFileSystem(), sandbox->Folder() + L"registry.reg");
   FakeProcesses processes;
   test::FakeDialogService dialogs;
   test::FakeShellService shell;
