@@ -7,7 +7,6 @@
 // in the sandbox; processes, message boxes and the shell are fakes, so no
 // program is started and no question waits for an answer.
 
-#include <map>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -26,39 +25,6 @@
 namespace zv::fuzz {
 namespace {
 
-// Every program named is running until it is asked to close or terminated;
-// starting it makes it run again.
-class FakeProcesses : public ProcessService {
- public:
-  ProcessId FindProcessByPath(const std::wstring& path) override {
-    const auto [it, added] = ids_.try_emplace(path, static_cast<ProcessId>(ids_.size() + 1));
-    if (added) running_[it->second] = true;
-    return running_[it->second] ? it->second : kNoProcess;
-  }
-  std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId id) override {
-    return std::make_unique<Handle>(running_[id]);
-  }
-  void RequestClose(ProcessId id, int32_t) override { running_[id] = false; }
-  bool StartProgram(const std::wstring& program, const std::wstring&) override {
-    FindProcessByPath(program);
-    running_[ids_[program]] = true;
-    return true;
-  }
-
- private:
-  class Handle : public ProcessHandle {
-   public:
-    explicit Handle(bool& running) : running_(running) {}
-    bool HasEnded() override { return !running_; }
-    void Terminate() override { running_ = false; }
-
-   private:
-    bool& running_;
-  };
-  std::map<std::wstring, ProcessId> ids_;
-  std::map<ProcessId, bool> running_;
-};
-
 const Sandbox* sandbox = nullptr;
 
 void ApplyInSandbox(std::string_view preset) {
@@ -67,8 +33,11 @@ void ApplyInSandbox(std::string_view preset) {
   Require(WriteFileAtomic(path, preset), "the preset could not be written");
   static const MapEnvironment noVariables;
   test::FakeClock clock;
-  const auto registry = NewRegFileRegistryService(sandbox->Folder() + L"registry.reg");
-  FakeProcesses processes;
+  const auto registry = NewRegFileRegistryService(SystemFileSystem(), sandbox->Folder() + L"registry.reg");
+  // Every program named is running until it is asked to close or
+  // terminated; starting it makes it run again.
+  test::FakeProcessService processes(clock);
+  processes.everyProgramRuns = true;
   test::FakeDialogService dialogs;
   test::FakeShellService shell;
   AppContext app(HostContext{sandbox->Folder(), sandbox->Folder(), &noVariables});

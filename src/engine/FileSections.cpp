@@ -108,6 +108,19 @@ constexpr FolderCopyRule kFolderCopyRules[] = {
     {L'U', true, false, true, false, false},   {L'u', true, false, false, false, false},
 };
 
+// A move reports each file that stays in the source because the target
+// already had it, so that its version there is not lost without a word.
+bool CopyFolderOfLine(AppContext& app, const std::wstring& source, const std::wstring& target,
+                      const FolderCopyRule& rule) {
+  FileSystem& files = app.Host.files();
+  if (rule.update) return UpdateFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd);
+  if (!rule.moves) return CopyFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd);
+  std::vector<KeptFile> kept;
+  const bool moved = MoveFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd, kept);
+  for (const KeptFile& file : kept) app.LogMessage(lmFileExisted, file.target);
+  return moved;
+}
+
 void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule& rule) {
   if (!IsFolderPath(line.target) || HasWildcard(line.source) || HasWildcard(line.target)) {
     app.LogMessage(lmWrongArguments, line.text);
@@ -120,10 +133,7 @@ void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule&
     app.LogMessage(lmWrongArguments, line.text);
     return;
   }
-  const bool copied = rule.update
-                          ? UpdateFolderTree(files, line.source, target, rule.stopOnFailure, rule.replaceOrAdd)
-                          : CopyFolderTree(files, line.source, target, rule.stopOnFailure, rule.replaceOrAdd);
-  if (copied && rule.moves) DeleteFolderTree(files, line.source, true, true, true);
+  const bool copied = CopyFolderOfLine(app, line.source, target, rule);
   if (!copied && rule.reportFailure) app.LogMessage(lmFolderExisted, target);
 }
 

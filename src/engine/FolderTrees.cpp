@@ -1,6 +1,7 @@
 #include "engine/FolderTrees.h"
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
@@ -35,10 +36,12 @@ enum class TreeRule {
 // One copy or update of a folder tree. It never walks into its own target
 // (a folder copied into itself) nor into a folder it is already inside (a
 // link back up the tree), so every walk ends and copies each file once.
+// With `kept`, the files kept because the target already had them are
+// added there.
 class TreeCopy {
  public:
-  TreeCopy(FileSystem& files, TreeRule rule, bool stopOnFailure)
-      : files_(files), rule_(rule), stopOnFailure_(stopOnFailure) {}
+  TreeCopy(FileSystem& files, TreeRule rule, bool stopOnFailure, std::vector<KeptFile>* kept = nullptr)
+      : files_(files), rule_(rule), stopOnFailure_(stopOnFailure), kept_(kept) {}
 
   bool Run(const std::wstring& source, const std::wstring& target) {
     if (!files_.FolderExists(source) || !CreateFolderPath(files_, target)) return false;
@@ -80,11 +83,8 @@ class TreeCopy {
 
   bool CopyFile(const std::wstring& source, const std::wstring& target) const {
     switch (rule_) {
-      case TreeRule::kKeepExisting: {
-        // Trying the copy first spares a look-up for every new file.
-        const CopyResult result = files_.CopySingleFile(source, target, true);
-        return result == CopyResult::kCopied || (result == CopyResult::kTargetExists && files_.FileExists(target));
-      }
+      case TreeRule::kKeepExisting:
+        return CopyUnlessPresent(source, target);
       case TreeRule::kReplaceExisting:
         return Copied(source, target, false);
       case TreeRule::kUpdate:
@@ -95,6 +95,15 @@ class TreeCopy {
     return !IsSourceNewer(files_, source, target) || Copied(source, target, false);
   }
 
+  bool CopyUnlessPresent(const std::wstring& source, const std::wstring& target) const {
+    // Trying the copy first spares a look-up for every new file.
+    const CopyResult result = files_.CopySingleFile(source, target, true);
+    if (result == CopyResult::kCopied) return true;
+    if (result != CopyResult::kTargetExists || !files_.FileExists(target)) return false;
+    if (kept_) kept_->push_back({source, target});
+    return true;
+  }
+
   bool Copied(const std::wstring& source, const std::wstring& target, bool failIfExists) const {
     return files_.CopySingleFile(source, target, failIfExists) == CopyResult::kCopied;
   }
@@ -102,15 +111,44 @@ class TreeCopy {
   FileSystem& files_;
   TreeRule rule_;
   bool stopOnFailure_;
+  std::vector<KeptFile>* kept_;
   std::optional<FileIdentity> targetRoot_;
   std::vector<FileIdentity> walking_;
 };
 
-bool DeleteEntry(FileSystem& files, const std::wstring& path, const FolderEntry& entry, bool clearAttributes, bool stopOnFailure) {
+// Source paths a deletion leaves, spelled as the walk spells them.
+using KeptPaths = std::set<std::wstring>;
+
+// A kept file, or a folder (ending with a separator) that holds one.
+bool HoldsKept(const KeptPaths& kept, const std::wstring& path) {
+  if (!IsPathSep(path.back())) return kept.contains(path);
+  const auto it = kept.lower_bound(path);
+  return it != kept.end() && it->starts_with(path);
+}
+
+bool DeleteTreeKeeping(FileSystem& files, const std::wstring& folder, const KeptPaths& kept, bool clearAttributes,
+                       bool stopOnFailure, bool removeFolder);
+
+// A link that leads to kept files stays, as they would be out of reach
+// under the path they were reported by.
+bool DeleteEntry(FileSystem& files, const std::wstring& path, const FolderEntry& entry, const KeptPaths& kept,
+                 bool clearAttributes, bool stopOnFailure) {
+  if (HoldsKept(kept, entry.isFolder ? path + kSep : path) && (entry.isLink || !entry.isFolder)) return true;
   if (entry.isLink) return entry.isFolder ? files.RemoveFolderLink(path) : files.DeleteSingleFile(path);
   if (clearAttributes) files.ClearAttributes(path);
-  if (entry.isFolder) return DeleteFolderTree(files, path + kSep, clearAttributes, stopOnFailure, true);
+  if (entry.isFolder) return DeleteTreeKeeping(files, path + kSep, kept, clearAttributes, stopOnFailure, true);
   return files.DeleteSingleFile(path);
+}
+
+// DeleteFolderTree that leaves the kept files and the folders holding them;
+// they count as success.
+bool DeleteTreeKeeping(FileSystem& files, const std::wstring& folder, const KeptPaths& kept, bool clearAttributes,
+                       bool stopOnFailure, bool removeFolder) {
+  if (!files.FolderExists(folder)) return false;
+  const bool ok = WalkFolder(files, folder, stopOnFailure, [&](const FolderEntry& entry) {
+    return DeleteEntry(files, folder + entry.name, entry, kept, clearAttributes, stopOnFailure);
+  });
+  return ok && (!removeFolder || HoldsKept(kept, folder) || files.RemoveEmptyFolder(folder));
 }
 
 // As the Windows file system matches: a name without a full stop also
@@ -137,12 +175,20 @@ bool UpdateFolderTree(FileSystem& files, const std::wstring& source, const std::
   return TreeCopy(files, rule, stopOnFailure).Run(source, target);
 }
 
+bool MoveFolderTree(FileSystem& files, const std::wstring& source, const std::wstring& target, bool stopOnFailure,
+                    bool overwrite, std::vector<KeptFile>& kept) {
+  const TreeRule rule = overwrite ? TreeRule::kReplaceExisting : TreeRule::kKeepExisting;
+  std::vector<KeptFile> keptHere;
+  if (!TreeCopy(files, rule, stopOnFailure, &keptHere).Run(source, target)) return false;
+  KeptPaths keptSources;
+  for (const KeptFile& file : keptHere) keptSources.insert(file.source);
+  DeleteTreeKeeping(files, source, keptSources, true, true, true);
+  kept.insert(kept.end(), keptHere.begin(), keptHere.end());
+  return true;
+}
+
 bool DeleteFolderTree(FileSystem& files, const std::wstring& folder, bool clearAttributes, bool stopOnFailure, bool removeFolder) {
-  if (!files.FolderExists(folder)) return false;
-  const bool ok = WalkFolder(files, folder, stopOnFailure, [&](const FolderEntry& entry) {
-    return DeleteEntry(files, folder + entry.name, entry, clearAttributes, stopOnFailure);
-  });
-  return ok && (!removeFolder || files.RemoveEmptyFolder(folder));
+  return DeleteTreeKeeping(files, folder, {}, clearAttributes, stopOnFailure, removeFolder);
 }
 
 std::vector<std::wstring> MatchingFiles(FileSystem& files, const std::wstring& mask) {

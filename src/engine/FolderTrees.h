@@ -20,6 +20,21 @@ namespace zv {
 // followed again.
 bool CopyFolderTree(FileSystem& files, const std::wstring& source, const std::wstring& target, bool stopOnFailure, bool overwrite);
 
+// A file of a move's source that stayed because the target already had it.
+struct KeptFile {
+  std::wstring source;
+  std::wstring target;
+};
+
+// Moves a folder tree: CopyFolderTree, then, when every entry was copied,
+// deletes from `source` what the copy took over (read-only entries too),
+// and `source` itself when nothing stayed. Without `overwrite` a file the
+// target already had is kept there and its source stays, with the folders
+// (and links) that lead to it; each such file is added to `kept`. True when
+// the copy was complete; `source` is then moved as far as it could be.
+bool MoveFolderTree(FileSystem& files, const std::wstring& source, const std::wstring& target, bool stopOnFailure,
+                    bool overwrite, std::vector<KeptFile>& kept);
+
 // Replaces every target file that is older than its source, at every level.
 // A source file or sub-folder missing from the target is added only with
 // `addMissing`. Files left alone count as success.

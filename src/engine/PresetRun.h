@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/AppContext.h"
+#include "platform/FileSystem.h"
 
 namespace zv {
 
@@ -28,11 +30,12 @@ class PresetRun {
 
   // Which file each stretch of sections that "#include" inserted into
   // PresetDocument came from, so a file never includes itself, directly or
-  // through others.
+  // through others, whatever spelling of its path it uses.
   struct IncludedRange {
     int32_t first = 0;
     int32_t last = 0;
     std::wstring file;
+    std::optional<FileIdentity> identity;  // nothing when the file system gives none
   };
   std::vector<IncludedRange> IncludedRanges;
 

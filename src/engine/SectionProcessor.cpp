@@ -35,23 +35,43 @@ void Wait(AppContext& app, std::wstring rest) {
   if (milliseconds > 0 && app.Services.clock) app.Services.clock->Sleep(static_cast<uint32_t>(milliseconds));
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b) {
-  return kHostStyle == PathStyle::kWindows ? SameTextNoCase(a, b) : a == b;
+// "#include" stops growing a preset at this many sections, its own and the
+// included ones together: files that include each other twice over would
+// otherwise double it at every level.
+constexpr int32_t kMaxPresetSections = 10000;
+
+// A file named by an "#include", or the preset itself.
+struct IncludeFile {
+  std::wstring path;
+  std::optional<FileIdentity> identity;
+};
+
+IncludeFile IdentifyFile(FileSystem& files, std::wstring path) {
+  auto identity = files.IdentityOf(path);
+  return {std::move(path), identity};
+}
+
+// By the file system's identity, so that other spellings of a path, links
+// and ".." all name the same file; by the path only where there is none.
+bool SameFile(const IncludeFile& a, const std::wstring& path, const std::optional<FileIdentity>& identity) {
+  if (a.identity && identity) return *a.identity == *identity;
+  return kHostStyle == PathStyle::kWindows ? SameTextNoCase(a.path, path) : a.path == path;
 }
 
 // The preset file and every file whose inserted sections enclose the
 // current one.
-bool IsInIncludeChain(const PresetRun& run, const std::wstring& file) {
-  if (SameFile(file, run.CurrentPreset->FilePath)) return true;
+bool IsInIncludeChain(const PresetRun& run, const IncludeFile& file) {
+  const IncludeFile preset = IdentifyFile(run.app.Host.files(), run.CurrentPreset->FilePath);
+  if (SameFile(file, preset.path, preset.identity)) return true;
   const int32_t current = run.CurrentPresetSection;
   return std::any_of(run.IncludedRanges.begin(), run.IncludedRanges.end(), [&](const auto& range) {
-    return range.first <= current && current <= range.last && SameFile(range.file, file);
+    return range.first <= current && current <= range.last && SameFile(file, range.file, range.identity);
   });
 }
 
 // Sections inserted after the current one push later stretches down and
 // widen the stretches that hold the current section.
-void RecordInsertion(PresetRun& run, const std::wstring& file, int32_t count) {
+void RecordInsertion(PresetRun& run, IncludeFile file, int32_t count) {
   const int32_t current = run.CurrentPresetSection;
   for (auto& range : run.IncludedRanges) {
     if (range.first > current) {
@@ -61,7 +81,7 @@ void RecordInsertion(PresetRun& run, const std::wstring& file, int32_t count) {
       range.last += count;
     }
   }
-  run.IncludedRanges.push_back({current + 1, current + count, file});
+  run.IncludedRanges.push_back({current + 1, current + count, std::move(file.path), file.identity});
 }
 
 // #include and ix need the preset's document, which action lists do not
@@ -72,17 +92,22 @@ void Include(PresetRun& run, std::wstring rest) {
   std::wstring file = CutField(rest);
   ExpandEnvironment(file, run.app.Host.env());
   if (!IsAbsolutePath(file)) file = FolderOfPath(run.CurrentPreset->FilePath) + file;
-  if (IsInIncludeChain(run, file)) return;
-  auto included = LoadXIni(run.app.Host.files(), file);
+  IncludeFile identified = IdentifyFile(run.app.Host.files(), std::move(file));
+  if (IsInIncludeChain(run, identified)) return;
+  auto included = LoadXIni(run.app.Host.files(), identified.path);
   if (!included) return;
   included->AutoSave = false;  // the included file is only read
   StripConfigurationSections(*included);
   const int32_t count = included->LastSectionIndex();
+  if (count > kMaxPresetSections - preset->LastSectionIndex()) {
+    run.app.LogMessage(lmActionFailed, identified.path);
+    return;
+  }
   for (int32_t k = 1; k <= count; ++k) {
     preset->InsertSection(run.CurrentPresetSection + k, included->GetSectionName(k),
                           std::move(*included->SectionLines(k)));
   }
-  if (count > 0) RecordInsertion(run, file, count);
+  if (count > 0) RecordInsertion(run, std::move(identified), count);
 }
 
 void ProcessDirective(SectionCall& call) {

@@ -32,6 +32,7 @@ class OverlayKey : public RegistryKey {
   std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) override {
     std::vector<std::wstring> names;
     if (!Exists() || !(access_ & kKeyCreateSubKey) || !SplitKeyPath(path, names)) return nullptr;
+    if (Depth() + names.size() > kMaxKeyDepth) return nullptr;
     std::wstring full = path_;
     for (const std::wstring& name : names) {
       if (!IsValidKeyName(name)) return nullptr;
@@ -153,6 +154,7 @@ class OverlayKey : public RegistryKey {
     return false;
   }
   bool Exists() const { return KeyExists(path_); }
+  size_t Depth() const { return static_cast<size_t>(std::count(path_.begin(), path_.end(), L'\\')); }
   bool KeyExists(const std::wstring& full) const {
     if (const auto* own = registry_.Find(FoldedRegName(full))) return own->exists;
     if (BelowHidden(full)) return false;

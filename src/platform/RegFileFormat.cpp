@@ -149,7 +149,9 @@ class Parser {
     return remove ? RemoveKey(names) : EnterKey(names);
   }
 
+  // A key deeper than Windows allows makes the file one we do not rewrite.
   bool EnterKey(const std::vector<std::wstring>& names) {
+    if (names.size() > kMaxKeyDepth) return false;
     for (const auto& name : names) {
       if (!IsValidKeyName(name)) return false;
       key_ = key_->AddSubKey(name);

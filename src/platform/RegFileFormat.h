@@ -13,8 +13,8 @@ namespace zv {
 
 // Reads a whole file (UTF-16LE with a mark, or UTF-8) into `hive`. An empty
 // file is an empty registry. Blank lines and ";" comments are skipped; "[-key]" and "name"=- delete, as on
-// import. False when any line is not understood: such a file is not ours to
-// rewrite.
+// import. False when any line is not understood or a key lies deeper than
+// Windows allows: such a file is not ours to rewrite.
 bool ParseRegFile(std::string_view bytes, RegHive& hive);
 
 // The whole file for `hive`: every key that exists (a predefined key only

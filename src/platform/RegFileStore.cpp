@@ -1,6 +1,5 @@
 #include "platform/RegFileStore.h"
 
-#include "platform/HostFiles.h"
 #include "platform/RegFileFormat.h"
 #include "platform/RegHive.h"
 
@@ -36,7 +35,7 @@ class FileKey final : public RegistryKey {
 
 class RegFileStore final : public RegistryService {
  public:
-  explicit RegFileStore(std::wstring path) : path_(std::move(path)) {}
+  RegFileStore(FileSystem& files, std::wstring path) : files_(files), path_(std::move(path)) {}
 
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override {
     auto node = Load() ? hive_.Root(root) : nullptr;
@@ -44,7 +43,7 @@ class RegFileStore final : public RegistryService {
   }
 
   void Flush() override {
-    if (state_ == State::kReady && changed_ && WriteFileAtomic(path_, FormatRegFile(hive_))) changed_ = false;
+    if (state_ == State::kReady && changed_ && files_.WriteFileAtomic(path_, FormatRegFile(hive_))) changed_ = false;
   }
 
   void MarkChanged() { changed_ = true; }
@@ -55,13 +54,14 @@ class RegFileStore final : public RegistryService {
   bool Load() {
     if (state_ == State::kNotRead) {
       std::string bytes;
-      const ReadResult read = ReadWholeFile(path_, bytes);
+      const ReadResult read = files_.ReadWholeFile(path_, bytes);
       const bool ok = read == ReadResult::kMissing || (read == ReadResult::kOk && ParseRegFile(bytes, hive_));
       state_ = ok ? State::kReady : State::kUnusable;
     }
     return state_ == State::kReady;
   }
 
+  FileSystem& files_;
   std::wstring path_;
   State state_ = State::kNotRead;
   RegHive hive_;
@@ -76,6 +76,7 @@ std::unique_ptr<RegistryKey> FileKey::OpenKey(const std::wstring& path, uint32_t
 std::unique_ptr<RegistryKey> FileKey::CreateKey(const std::wstring& path) {
   std::vector<std::wstring> names;
   if (!Allows(kKeyCreateSubKey) || !SplitKeyPath(path, names)) return nullptr;
+  if (node_->depth + names.size() > kMaxKeyDepth) return nullptr;
   for (const auto& name : names)
     if (!IsValidKeyName(name)) return nullptr;
   auto node = node_;
@@ -147,8 +148,8 @@ bool FileKey::DeleteValue(const std::wstring& name) {
 
 }  // namespace
 
-std::unique_ptr<RegistryService> NewRegFileRegistryService(std::wstring path) {
-  return std::make_unique<RegFileStore>(std::move(path));
+std::unique_ptr<RegistryService> NewRegFileRegistryService(FileSystem& files, std::wstring path) {
+  return std::make_unique<RegFileStore>(files, std::move(path));
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/RegistryService.h"
 
 namespace zv {
@@ -13,7 +14,9 @@ namespace zv {
 // atomically by Flush after changes, so a crash never leaves half a file. A
 // file that exists but cannot be read or is not understood is never
 // written: the registry then stays unusable (RootKey gives nullptr) for the
-// service's life. A missing file is an empty registry.
-std::unique_ptr<RegistryService> NewRegFileRegistryService(std::wstring path);
+// service's life. A missing file is an empty registry. The file is read and
+// written through `files` (which must outlive the service), so whatever
+// stands in front of the file system sees it.
+std::unique_ptr<RegistryService> NewRegFileRegistryService(FileSystem& files, std::wstring path);
 
 }  // namespace zv

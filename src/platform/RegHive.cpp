@@ -40,6 +40,7 @@ std::shared_ptr<RegNode> RegNode::AddSubKey(const std::wstring& subKey) {
   if (auto existing = FindSubKey(subKey)) return existing;
   auto node = std::make_shared<RegNode>();
   node->name = subKey;
+  node->depth = depth + 1;
   const auto at = std::lower_bound(subKeys.begin(), subKeys.end(), subKey, [](const auto& item, const std::wstring& n) {
     return CompareRegNames(item->name, n) < 0;
   });

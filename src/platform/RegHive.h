@@ -24,6 +24,8 @@ struct RegNode {
   std::vector<std::shared_ptr<RegNode>> subKeys;
   // Set when the key is deleted, so that keys still open on it fail.
   bool deleted = false;
+  // How many levels below its predefined key it lies.
+  size_t depth = 0;
 
   std::shared_ptr<RegNode> FindSubKey(std::wstring_view subKey) const;
   // The sub-key, made when missing.
@@ -36,6 +38,9 @@ struct RegNode {
   void SetValue(const std::wstring& valueName, RegistryValue value);
   bool RemoveValue(std::wstring_view valueName);
 };
+
+// Windows keeps no key deeper than this below its predefined key.
+inline constexpr size_t kMaxKeyDepth = 512;
 
 // Names that Windows accepts (a key name of 1 to 255 characters, a value
 // name of up to 16383) and that the file can hold: no line breaks and no zero

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ApplicationDriver.h"
 #include "support/AppFixture.h"
 #include "support/UnreadableFile.h"
@@ -23,6 +25,14 @@ Lines Concat(std::initializer_list<Lines> parts) {
 
 class ApplicationDriverTest : public test::AppFixture {
  protected:
+  // The header lines of the sections that ran.
+  Lines RanSections() const {
+    Lines ran;
+    for (const auto& line : log_.lines)
+      if (line.starts_with(L"[")) ran.push_back(line);
+    return ran;
+  }
+
   std::shared_ptr<TPresetInfo> PresetWithEveryList() {
     auto category = MakeCategory(L"Games");
     app_.MainSettings->PreActions = {L"xMainPre"};
@@ -132,10 +142,7 @@ TEST_F(ApplicationDriverTest, IncludeAsLastSectionAndNestedIncludes) {
   dir_.WriteText(L"a.zv", L"[xA1]\r\n[#include|b.zv]\r\n[xA2]\r\n");
   dir_.WriteText(L"b.zv", L"[xB]\r\n");
   ApplyPreset(app_, MakePreset(L"main.zv", L"[xFirst]\r\n[#include|a.zv]\r\n"));
-  Lines ran;
-  for (const auto& line : log_.lines)
-    if (line.starts_with(L"[")) ran.push_back(line);
-  EXPECT_EQ(ran, (Lines{L"[xFirst]", L"[#include|a.zv]", L"[xA1]", L"[#include|b.zv]", L"[xB]", L"[xA2]"}));
+  EXPECT_EQ(RanSections(), (Lines{L"[xFirst]", L"[#include|a.zv]", L"[xA1]", L"[#include|b.zv]", L"[xB]", L"[xA2]"}));
 }
 
 TEST_F(ApplicationDriverTest, IncludeCyclesStop) {
@@ -157,11 +164,44 @@ TEST_F(ApplicationDriverTest, IncludeCyclesStop) {
     dir_.WriteText(L"b.zv", c.b);
     log_.lines.clear();
     ApplyPreset(app_, MakePreset(L"main.zv", c.main));
-    Lines ran;
-    for (const auto& line : log_.lines)
-      if (line.starts_with(L"[")) ran.push_back(line);
-    EXPECT_EQ(ran, c.ran) << c.main;
+    EXPECT_EQ(RanSections(), c.ran) << c.main;
   }
+}
+
+// The file system decides what is the same file, not the spelling.
+TEST_F(ApplicationDriverTest, IncludeCyclesStopUnderEverySpelling) {
+  dir_.MakeFolder(L"Sub");
+  std::wstring folderName = dir_.path().substr(0, dir_.path().size() - 1);
+  folderName = folderName.substr(folderName.find_last_of(L"\\/") + 1);
+  const std::wstring spellings[] = {L".\\main.zv", L".\\.\\main.zv", L"Sub\\..\\main.zv",
+                                    L"..\\" + folderName + L"\\main.zv", L"Sub\\..\\.\\main.zv"};
+  for (const auto& spelling : spellings) {
+    log_.lines.clear();
+    ApplyPreset(app_, MakePreset(L"main.zv", L"[xM]\r\n[#include|" + spelling + L"]\r\n"));
+    EXPECT_EQ(RanSections(), (Lines{L"[xM]", L"[#include|" + spelling + L"]"})) << spelling;
+
+    dir_.WriteText(L"a.zv", L"[xA]\r\n[#include|" + spelling.substr(0, spelling.size() - 7) + L"a.zv]\r\n");
+    log_.lines.clear();
+    ApplyPreset(app_, MakePreset(L"main.zv", L"[#include|a.zv]\r\n"));
+    EXPECT_EQ(RanSections().size(), 3u) << spelling;
+  }
+}
+
+// Files that each include the next one ten times would make 11,110 sections.
+TEST_F(ApplicationDriverTest, IncludesGrowAPresetToTenThousandSectionsAtMost) {
+  const auto tenTimes = [](wchar_t level) {
+    std::wstring text;
+    for (int i = 0; i < 10; ++i) text += L"[#include|f" + std::wstring(1, level) + L".zv]\r\n";
+    return text;
+  };
+  for (const wchar_t level : {L'1', L'2', L'3'})
+    dir_.WriteText(L"f" + std::wstring(1, level) + L".zv", tenTimes(static_cast<wchar_t>(level + 1)));
+  dir_.WriteText(L"f4.zv", L"[xLeaf]\r\n");
+  ApplyPreset(app_, MakePreset(L"main.zv", tenTimes(L'1')));
+  EXPECT_LE(RanSections().size(), 10000u);
+  const std::wstring refused = L"Action failed on \"" + dir_.Path(L"f3.zv") + L"\"";
+  EXPECT_NE(std::find(log_.lines.begin(), log_.lines.end(), refused), log_.lines.end());
+  EXPECT_EQ(log_.lines.back(), L" > Preset \"main.zv\" is applied.");
 }
 
 TEST_F(ApplicationDriverTest, PresetFileArgumentsResolveAgainstTheCurrentFolder) {

@@ -245,6 +245,33 @@ TEST_F(FileSections, FolderMovesDeleteTheSourceOnlyAfterACompleteCopy) {
   EXPECT_FALSE(Has(L"three"));
 }
 
+// The source's version of a file the target kept is not lost: it stays,
+// with the folders that hold it, and the log names each such file.
+TEST_F(FileSections, AFolderMoveLeavesWhatTheTargetAlreadyHad) {
+  using Files = std::vector<std::pair<std::wstring, std::string>>;
+  const Files before = {
+      {L"src\\a.txt", "new A"},    {L"src\\b.txt", "B"},         {L"src\\sub\\c.txt", "new C"},
+      {L"src\\sub\\d.txt", "D"}, {L"src\\gone\\e.txt", "E"}, {L"out\\a.txt", "old A"},
+      {L"out\\sub\\c.txt", "old C"},
+  };
+  for (const auto& [path, bytes] : before) dir.WriteBytes(path, bytes);
+  MakeReadOnly(L"src\\b.txt");
+  EXPECT_EQ(Run(L"fM", {L"src\\|out\\"}), (Lines{Message(lmFileExisted, At(L"out\\a.txt")),
+                                                   Message(lmFileExisted, At(L"out\\sub") + kSep + L"c.txt")}));
+  const Files after = {
+      {L"out\\a.txt", "old A"},    {L"out\\b.txt", "B"},         {L"out\\sub\\c.txt", "old C"},
+      {L"out\\sub\\d.txt", "D"}, {L"out\\gone\\e.txt", "E"}, {L"src\\a.txt", "new A"},
+      {L"src\\sub\\c.txt", "new C"},
+  };
+  for (const auto& [path, bytes] : after) EXPECT_EQ(Read(path), bytes) << path;
+  for (const wchar_t* path : {L"src\\b.txt", L"src\\sub\\d.txt", L"src\\gone"}) EXPECT_FALSE(Has(path)) << path;
+
+  // Replacing moves leave nothing behind.
+  EXPECT_TRUE(Run(L"fm", {L"src\\|out\\"}).empty());
+  EXPECT_FALSE(Has(L"src"));
+  EXPECT_EQ(Read(L"out\\sub\\c.txt"), "new C");
+}
+
 TEST_F(FileSections, AFolderIsNeverMovedIntoItself) {
   dir.WriteBytes(L"src\\a.txt", "A");
   dir.MakeFolder(L"src\\sub");

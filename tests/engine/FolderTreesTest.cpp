@@ -156,6 +156,31 @@ TEST(DeleteFolderTree, RemovesLinksWithoutFollowingThem) {
   EXPECT_TRUE(IsReadOnly(dir.Path(L"keep\\b.ini")));
 }
 
+// Links are copied through and removed, never followed by the deletion;
+// one that leads to a file the target kept stays, so the file can still be
+// found where it was reported.
+TEST(MoveFolderTree, KeepsTheLinksThatLeadToKeptFiles) {
+  TempDir dir;
+  MakeTree(dir, L"elsewhere");
+  dir.WriteBytes(L"other\\o.txt", "O");
+  dir.WriteBytes(L"src\\f.txt", "F");
+  fs::create_directory_symlink(FsPath(dir.Path(L"elsewhere")), FsPath(dir.Path(L"src\\kept")));
+  fs::create_directory_symlink(FsPath(dir.Path(L"other")), FsPath(dir.Path(L"src\\moved")));
+  dir.WriteBytes(L"dst\\kept\\sub\\c.txt", "old C");
+  std::vector<KeptFile> kept;
+  EXPECT_TRUE(MoveFolderTree(SystemFileSystem(), dir.Path(L"src\\"), dir.Path(L"dst\\"), true, false, kept));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].source, dir.Path(L"src\\kept\\sub\\c.txt"));
+  EXPECT_EQ(kept[0].target, dir.Path(L"dst\\kept\\sub\\c.txt"));
+  EXPECT_EQ(dir.ReadBytes(L"src\\kept\\sub\\c.txt"), "C");
+  EXPECT_EQ(dir.ReadBytes(L"dst\\kept\\sub\\c.txt"), "old C");
+  EXPECT_EQ(dir.ReadBytes(L"dst\\kept\\a.txt"), "A");
+  EXPECT_EQ(dir.ReadBytes(L"dst\\moved\\o.txt"), "O");
+  EXPECT_EQ(dir.ReadBytes(L"other\\o.txt"), "O");  // behind a link that went
+  EXPECT_FALSE(dir.Exists(L"src\\moved"));
+  EXPECT_FALSE(dir.Exists(L"src\\f.txt"));
+}
+
 TEST(CopyFolderTree, ALinkBackUpTheTreeIsNotFollowedAgain) {
   TempDir dir;
   MakeTree(dir, L"src");

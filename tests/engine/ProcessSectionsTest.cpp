@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
 #include "engine/ProcessSections.h"
 #include "foundation/PathUtils.h"
 #include "platform/ShellService.h"
@@ -11,62 +8,7 @@
 namespace zv {
 namespace {
 
-struct FakeProcess {
-  ProcessId id;
-  // The fake time at which the process ends once asked to close (never when
-  // absent).
-  std::optional<uint64_t> endsAt;
-  bool openable = true;
-};
-
-// Every call is written to `calls`, e.g. "find /p/x", "close 7 300".
-class FakeProcessService : public ProcessService {
- public:
-  explicit FakeProcessService(test::FakeClock& clock) : clock_(clock) {}
-
-  ProcessId FindProcessByPath(const std::wstring& path) override {
-    calls.push_back(L"find " + path);
-    const auto it = running.find(path);
-    return it == running.end() ? kNoProcess : it->second.id;
-  }
-  std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId id) override {
-    const FakeProcess* process = ById(id);
-    if (!process || !process->openable) return nullptr;
-    return std::make_unique<Handle>(*this, *process);
-  }
-  void RequestClose(ProcessId id, int32_t waitMilliseconds) override {
-    calls.push_back(L"close " + std::to_wstring(id) + L" " + std::to_wstring(waitMilliseconds));
-  }
-  bool StartProgram(const std::wstring& program, const std::wstring& parameters) override {
-    calls.push_back(L"start " + program + L"|" + parameters);
-    return !failingPrograms.count(program);
-  }
-
-  std::map<std::wstring, FakeProcess> running;
-  std::set<std::wstring> failingPrograms;
-  std::vector<std::wstring> calls;
-
- private:
-  class Handle : public ProcessHandle {
-   public:
-    Handle(FakeProcessService& owner, const FakeProcess& process) : owner_(owner), process_(process) {}
-    bool HasEnded() override { return process_.endsAt && owner_.clock_.now >= *process_.endsAt; }
-    void Terminate() override { owner_.calls.push_back(L"terminate " + std::to_wstring(process_.id)); }
-
-   private:
-    FakeProcessService& owner_;
-    FakeProcess process_;
-  };
-
-  const FakeProcess* ById(ProcessId id) const {
-    for (const auto& [path, process] : running)
-      if (process.id == id) return &process;
-    return nullptr;
-  }
-
-  test::FakeClock& clock_;
-};
-
+using test::FakeProcessService;
 using test::FakeShellService;
 
 // Host-style absolute paths, so the same tables run on both builds.
@@ -166,13 +108,14 @@ TEST_F(ProcessSectionsTest, StartEvenWhenRunningAndReportAFailure) {
 TEST_F(ProcessSectionsTest, TerminateEndsTheProcessWithoutALogLine) {
   processes.running[kTool] = {7, std::nullopt};
   EXPECT_EQ(Run(L"pet|" + kTool), Seen({L"find " + kTool, L"terminate 7"}));
-  processes.running[kTool].openable = false;
+  processes.running[kTool] = {7, std::nullopt, false};
   EXPECT_EQ(Run(L"pet|" + kTool), Seen({L"find " + kTool}));
 }
 
 TEST_F(ProcessSectionsTest, AProcessThatClosesInTimeLogsNothing) {
-  processes.running[kTool] = {7, clock_.now + 2999};
+  processes.running[kTool] = {7, 2999};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({L"find " + kTool, L"close 7 3000"}));
+  processes.running[kTool] = {7, 2999};
   EXPECT_EQ(Run(L"per|" + kTool + L"|-x"), Seen({L"find " + kTool, L"close 7 3000", L"start " + kTool + L"|-x"}));
 }
 
@@ -186,7 +129,7 @@ TEST_F(ProcessSectionsTest, AProcessThatOutlastsTheWaitIsReported) {
 TEST_F(ProcessSectionsTest, TerminateAfterWaitEndsAProcessThatOutlastsTheWait) {
   app_.MainSettings->Configuration.TerminateAfterWait = true;
   app_.MainSettings->Configuration.CloseProcessWait = 300;
-  processes.running[kTool] = {7, clock_.now + 301};
+  processes.running[kTool] = {7, 301};
   EXPECT_EQ(Run(L"per|" + kTool), Seen({kNotCompleted, kTerminating, L"find " + kTool, L"close 7 300", L"terminate 7",
                                         L"start " + kTool + L"|"}));
 }
@@ -194,13 +137,13 @@ TEST_F(ProcessSectionsTest, TerminateAfterWaitEndsAProcessThatOutlastsTheWait) {
 TEST_F(ProcessSectionsTest, AZeroWaitLooksOnceAndANegativeWaitHasNoLimit) {
   app_.MainSettings->Configuration.TerminateAfterWait = true;
   app_.MainSettings->Configuration.CloseProcessWait = 0;
-  processes.running[kTool] = {7, clock_.now + 1};
+  processes.running[kTool] = {7, 1};
   const uint64_t start = clock_.now;
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({kNotCompleted, kTerminating, L"find " + kTool, L"close 7 0", L"terminate 7"}));
   EXPECT_EQ(clock_.now, start);
 
   app_.MainSettings->Configuration.CloseProcessWait = -1;
-  processes.running[kTool] = {7, clock_.now + 86'400'000};
+  processes.running[kTool] = {7, 86'400'000};
   EXPECT_EQ(Run(L"peq|" + kTool), Seen({L"find " + kTool, L"close 7 -1"}));
   EXPECT_EQ(clock_.now - start, 86'400'000u);
 }

@@ -232,7 +232,7 @@ class RegistrySectionsTest : public testing::TestWithParam<RegistryKind> {
     EXPECT_EQ(log.lines, expectedLog);
     if (GetParam() == RegistryKind::kFile) {
       // What the commands changed is in the file, not only in memory.
-      EXPECT_EQ(registry.Dump(*NewRegFileRegistryService(registry.filePath())), c.after);
+      EXPECT_EQ(registry.Dump(*NewRegFileRegistryService(SystemFileSystem(), registry.filePath())), c.after);
     }
   }
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/HostFiles.h"
+#include "platform/OverlayFileSystem.h"
+#include "platform/OverlayRegistry.h"
 #include "platform/RegFileStore.h"
+#include "platform/RegHive.h"
 #include "platform/Text.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 #include "support/TestRegistry.h"
 #include "support/UnreadableFile.h"
@@ -29,6 +33,13 @@ std::wstring DumpAll(RegistryService& service) {
   return out;
 }
 
+// A key path `levels` deep: "k\\k\\...".
+std::wstring DeepPath(size_t levels) {
+  std::wstring path = L"k";
+  for (size_t i = 1; i < levels; ++i) path += L"\\k";
+  return path;
+}
+
 std::unique_ptr<RegistryKey> Create(RegistryService& service, uint32_t root, const std::wstring& path) {
   return service.RootKey(root)->CreateKey(path);
 }
@@ -37,7 +48,7 @@ class RegFileStoreTest : public testing::Test {
  protected:
   TempDir dir;
   std::wstring file = dir.Path(L"registry.reg");
-  std::unique_ptr<RegistryService> store = NewRegFileRegistryService(file);
+  std::unique_ptr<RegistryService> store = NewRegFileRegistryService(SystemFileSystem(), file);
 };
 
 TEST_F(RegFileStoreTest, WritesTheExportFormat) {
@@ -97,7 +108,7 @@ TEST_F(RegFileStoreTest, ReadsBackEveryTypeAndName) {
   store->Flush();
   const std::string written = dir.ReadBytes(L"registry.reg");
 
-  const auto reader = NewRegFileRegistryService(file);
+  const auto reader = NewRegFileRegistryService(SystemFileSystem(), file);
   const std::wstring dump = DumpAll(*reader);
   EXPECT_EQ(dump, DumpAll(*store));
   EXPECT_NE(dump.find(L"Deeper]"), std::wstring::npos);
@@ -146,7 +157,7 @@ TEST_F(RegFileStoreTest, ReadsUtf8AndEmptyFiles) {
   dir.WriteBytes(L"registry.reg", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"\xC3\xA9\"=\"1\"\n");
   EXPECT_EQ(DumpAll(*store), L"<HKEY_CURRENT_USER>\n[S]\n\x00E9=\"1\"\n");
   dir.WriteBytes(L"empty.reg", "");
-  EXPECT_EQ(DumpAll(*NewRegFileRegistryService(dir.Path(L"empty.reg"))), L"");
+  EXPECT_EQ(DumpAll(*NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"empty.reg"))), L"");
 }
 
 // A file that is not understood or cannot be read is never written.
@@ -167,17 +178,18 @@ TEST_F(RegFileStoreTest, FilesNotUnderstoodAreLeftAlone) {
       L"Windows Registry Editor Version 5.00\r\n[-HKEY_CURRENT_USER]\r\n",
       L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\S\r\n",
       L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\\\S]\r\n",
+      L"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\" + DeepPath(kMaxKeyDepth + 1) + L"]\r\n",
   };
   for (const auto& text : bad) {
     const std::string bytes = FileBytes(text);
     dir.WriteBytes(L"bad.reg", bytes);
-    const auto service = NewRegFileRegistryService(dir.Path(L"bad.reg"));
+    const auto service = NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"bad.reg"));
     EXPECT_EQ(service->RootKey(kHkcu), nullptr) << text;
     service->Flush();
     EXPECT_EQ(dir.ReadBytes(L"bad.reg"), bytes) << text;
   }
   test::UnreadableFile locked(dir.Path(L"locked.reg"));
-  const auto service = NewRegFileRegistryService(dir.Path(L"locked.reg"));
+  const auto service = NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"locked.reg"));
   EXPECT_EQ(service->RootKey(kHkcu), nullptr);
   service->Flush();
   EXPECT_TRUE(locked.Untouched());
@@ -192,6 +204,25 @@ TEST_F(RegFileStoreTest, WritesOnlyAfterChanges) {
   store->Flush();
   EXPECT_TRUE(dir.Exists(L"registry.reg"));
   EXPECT_EQ(store->RootKey(0x12345678u), nullptr);
+}
+
+// Whatever stands in front of the file system sees the file: here a dry
+// run's overlay keeps it off the disk, and a failed write is tried again.
+TEST_F(RegFileStoreTest, TheFileGoesThroughTheFileSystemItIsGiven) {
+  dir.WriteBytes(L"registry.reg", FileBytes(L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\r\n"));
+  const std::string before = dir.ReadBytes(L"registry.reg");
+  OverlayFileSystem overlay(SystemFileSystem());
+  test::FaultyFileSystem faulty(overlay);
+  const auto service = NewRegFileRegistryService(faulty, file);
+  Create(*service, kHkcu, L"New");
+  faulty.failWrites = true;
+  service->Flush();
+  faulty.failWrites = false;
+  service->Flush();
+  service->Flush();  // nothing changed since the last write
+  EXPECT_EQ(faulty.writeAttempts, 2);
+  EXPECT_EQ(DumpAll(*NewRegFileRegistryService(overlay, file)), L"<HKEY_CURRENT_USER>\n[New]\n[Old]\n");
+  EXPECT_EQ(dir.ReadBytes(L"registry.reg"), before);
 }
 
 TEST_F(RegFileStoreTest, KeysBehaveAsOnWindows) {
@@ -227,6 +258,26 @@ TEST_F(RegFileStoreTest, KeysBehaveAsOnWindows) {
   EXPECT_EQ(tool->CreateKey(L"Sub"), nullptr);
   EXPECT_NE(root->CreateKey(L"Software\\Vendor\\Tool"), nullptr);
   EXPECT_FALSE(tool->SetValue(L"X", DwordValue(1)));  // still the deleted one
+}
+
+// As on Windows, and the dry run's overlay refuses what the registry would.
+TEST_F(RegFileStoreTest, KeysGoNoDeeperThanWindowsAllows) {
+  OverlayRegistry overlay(*store);
+  for (RegistryService* service : {static_cast<RegistryService*>(&overlay), store.get()}) {
+    const auto root = service->RootKey(kHkcu);
+    EXPECT_EQ(root->CreateKey(DeepPath(kMaxKeyDepth + 1)), nullptr);
+    EXPECT_EQ(root->OpenKey(L"k", kKeyRead), nullptr);  // nothing made on the way
+    const auto deepest = root->CreateKey(DeepPath(kMaxKeyDepth));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->CreateKey(L"one more"), nullptr);
+    const auto halfway = root->OpenKey(DeepPath(kMaxKeyDepth / 2), kKeyAllAccess);
+    ASSERT_NE(halfway, nullptr);
+    EXPECT_EQ(halfway->CreateKey(DeepPath(kMaxKeyDepth / 2 + 1)), nullptr);
+    EXPECT_NE(halfway->CreateKey(DeepPath(kMaxKeyDepth / 2)), nullptr);
+  }
+  store->Flush();
+  const auto reader = NewRegFileRegistryService(SystemFileSystem(), file);
+  EXPECT_NE(reader->RootKey(kHkcu)->OpenKey(DeepPath(kMaxKeyDepth), kKeyRead), nullptr);
 }
 
 TEST_F(RegFileStoreTest, QueryReportsTheSizeOfDataThatDoesNotFit) {

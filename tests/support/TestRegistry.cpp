@@ -93,7 +93,7 @@ TestRegistry::TestRegistry(RegistryKind kind)
     : kind_(kind), keyPath_(std::wstring(kTestParent) + L"\\" + UniqueKeyName()) {
   if (kind == RegistryKind::kFile) {
     filePath_ = dir_.Path(L"registry.reg");
-    service_ = NewRegFileRegistryService(filePath_);
+    service_ = NewRegFileRegistryService(SystemFileSystem(), filePath_);
   } else {
     service_ = NewSystemRegistryService(HostContext{dir_.path(), dir_.path()});
   }

@@ -17,7 +17,7 @@ std::wstring RegistryFilePath(const HostContext& host) {
 }  // namespace
 
 std::unique_ptr<RegistryService> NewSystemRegistryService(const HostContext& host) {
-  return NewRegFileRegistryService(RegistryFilePath(host));
+  return NewRegFileRegistryService(host.files(), RegistryFilePath(host));
 }
 
 }  // namespace zv
