@@ -38,9 +38,6 @@ struct Stretch {
   size_t aLo, aEnd, bLo, bEnd;
 };
 
-// The shortest edit script of a stretch, by the greedy O((N+M)D) walk over
-// diagonals; each step's frontier is kept to trace the path back, so the
-// cost grows with the square of the changes within one stretch.
 // Every line of the stretch removed, then every line of the other side
 // added.
 std::vector<Edit> Replaced(const Stretch& s) {
@@ -54,6 +51,9 @@ std::vector<Edit> Replaced(const Stretch& s) {
 // square) would outgrow memory, so the stretch is shown as replaced.
 constexpr int64_t kMostEdits = 1024;
 
+// The shortest edit script of a stretch, by the greedy O((N+M)D) walk over
+// diagonals; each step's frontier is kept to trace the path back, so the
+// cost grows with the square of the changes within one stretch.
 template <class Line>
 std::vector<Edit> ShortestEdits(const HashedLines<Line>& a, const HashedLines<Line>& b, const Stretch& s) {
   const size_t aLo = s.aLo, bLo = s.bLo;
