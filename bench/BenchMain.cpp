@@ -2,6 +2,9 @@
 //   zarvo_bench [--benchmark_filter=REGEX ...]
 //   zarvo_bench --make-ini=PATH   writes the INI file of the document
 //                                 benchmarks (for whole-program.sh) and ends
+//   zarvo_bench --make-catalogue=FOLDER
+//                                 writes the catalogue benchmarks' presets
+//                                 under FOLDER/Presets and ends
 //   zarvo_bench --inih-parse=PATH, --simpleini-load-save=PATH
 //                                 runs that library once on the file and ends
 
@@ -9,6 +12,7 @@
 
 #include <string_view>
 
+#include "BigCatalogue.h"
 #include "BigIni.h"
 #include "OtherInis.h"
 
@@ -21,6 +25,7 @@ struct FileTool {
 
 const FileTool kFileTools[] = {
     {"--make-ini=", [](const char* path) { return zv::bench::WriteBigIni(path); }},
+    {"--make-catalogue=", [](const char* path) { return zv::bench::WriteBigCatalogue(path); }},
     {"--inih-parse=", [](const char* path) { return zv::bench::InihParse(path) == 0; }},
     {"--simpleini-load-save=", zv::bench::SimpleIniLoadSave},
 };

@@ -6,10 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "BenchSupport.h"
+#include "BigCatalogue.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "foundation/PathUtils.h"
@@ -19,31 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCategories = 100;
-constexpr int kPresetsPerCategory = 100;
 constexpr int kRepetitions = 10;
-
-// A preset as the demo catalogue writes them: texts in two languages and
-// one section of keys.
-std::string PresetText(int category, int preset) {
-  const std::string name = "Preset " + std::to_string(category) + "." + std::to_string(preset);
-  return "[Configuration]\r\nName=" + name + "\r\nName.1049=" + name +
-         " (ru)\r\nAuthor=Zarvo bench\r\nDescription=Sets the colours of the sample editor.\r\n\r\n"
-         "; An empty file field takes the category's DefaultFile.\r\n[im||Colors]\r\n"
-         "Background=#002B36\r\nForeground=#839496\r\nSelection=#073642\r\nKeyword=#859900\r\n";
-}
 
 const fs::path& ProgramFolder() {
   static const fs::path folder = [] {
     const fs::path program = ScratchFolder() / "catalogue";
-    for (int c = 0; c < kCategories; ++c) {
-      const fs::path category = program / "Presets" / ("Category " + std::to_string(c));
-      fs::create_directories(category);
-      std::ofstream(category / "Config.ini", std::ios::binary)
-          << "[Configuration]\r\nName=Category " << c << "\r\nDefaultFile=Sandbox\\app.ini\r\n";
-      for (int p = 0; p < kPresetsPerCategory; ++p)
-        std::ofstream(category / ("Preset " + std::to_string(p) + ".zv"), std::ios::binary) << PresetText(c, p);
-    }
+    if (!WriteBigCatalogue(program)) std::abort();
     return program;
   }();
   return folder;

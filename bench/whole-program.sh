@@ -2,8 +2,9 @@
 # The whole program on the document benchmarks' file (100,000 lines, 3.8 MB,
 # made by zarvo_bench --make-ini): `zarvo /A` of an empty preset, of one that
 # rewrites the file, one that sets one key, one that sets 1,000 keys (one
-# `im` section in line form, one key in each of 1,000 sections) and one that
-# adds 200,000 new keys to one section; beside `crudini --set` for the one
+# `im` section in line form, one key in each of 1,000 sections), the same as
+# a dry run (`/dry`: nothing written, the diff of the file printed) and one
+# that adds 200,000 new keys to one section; beside `crudini --set` for the one
 # key, `crudini --merge` for the 1,000, inih parsing the file and SimpleIni
 # loading and saving it (each once in a process of zarvo_bench). Every run
 # starts from a fresh copy of the file. Prints the median time of each, the
@@ -44,7 +45,7 @@ for ((s = 0; s < 1000; s++)); do printf '[Module%04d]\nkey%03d=new value %d\n' $
 } >"$work/many.zv"
 
 names=(zarvo-empty zarvo-rewrite inih-parse simpleini-load-save zarvo-set-1 crudini-set-1 zarvo-set-1000
-  crudini-merge-1000 zarvo-add-200000)
+  zarvo-dry-1000 crudini-merge-1000 zarvo-add-200000)
 commands=(
   "'$zarvo' /A '$work/empty.zv'"
   "'$zarvo' /A '$work/rewrite.zv'"
@@ -53,6 +54,7 @@ commands=(
   "'$zarvo' /A '$work/one.zv'"
   "crudini --set '$target' Module0500 key042 'new value'"
   "'$zarvo' /A '$work/thousand.zv'"
+  "'$zarvo' /dry /A '$work/thousand.zv'"
   "crudini --merge '$target' <'$work/thousand.ini'"
   "'$zarvo' /A '$work/many.zv'"
 )
@@ -68,10 +70,15 @@ done
 eval "$prepare"
 eval "${commands[1]}"
 cmp -s "$target" "$work/big.ini" && { echo "zarvo-rewrite did not rewrite the file" >&2; exit 1; }
+# The dry run leaves the file alone and prints a hunk for each key.
+eval "$prepare"
+hunks=$(eval "${commands[7]}" | grep -c '^+key.*=new value' || true)
+cmp -s "$target" "$work/big.ini" || { echo "zarvo-dry-1000 changed the file" >&2; exit 1; }
+[[ $hunks == 1000 ]] || { echo "zarvo-dry-1000 showed $hunks changed keys, not 1000" >&2; exit 1; }
 
 # Peak memory in KiB: the median of 5 runs, each on a fresh copy.
 declare -A peak
-for i in 0 1 2 3; do
+for i in 0 1 2 3 6 7; do
   kib=()
   for ((r = 0; r < 5; r++)); do
     eval "$prepare"
@@ -120,3 +127,4 @@ echo "rewrite: peak above the empty preset / file size:  $(ratio $((peak[zarvo-r
 echo "rewrite / inih's parse alone, time:              $(ratio "${median[zarvo-rewrite]}" "${median[inih-parse]}")"
 echo "crudini --set   / zarvo, one key:                $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
 echo "crudini --merge / zarvo, 1,000 keys:             $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"
+echo "/dry / the real run, 1,000 keys:                 $(ratio "${median[zarvo-dry-1000]}" "${median[zarvo-set-1000]}")x"

@@ -80,7 +80,7 @@ TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& 
     ReadOption(doc, row, config);
     if (row.resolve) row.resolve(config, host);
   }
-  config.RussianSpeakingCached = false;
+  ClearRussianSpeakingCache(config);
   return config;
 }
 
@@ -104,6 +104,7 @@ std::shared_ptr<TMainSettings> NewEmptyMainSettings(const HostContext& host) {
 
 bool IsRussianSpeaking(TMainConfiguration& config) {
   if (config.RussianSpeakingCached) return true;
+  if (config.NotRussianSpeakingLCID == config.LanguageLCID) return false;
   std::wstring rest = config.RussianSpeakingLCIDs;
   while (!rest.empty()) {
     if (CutToken(rest, L",") == config.LanguageLCID) {
@@ -111,7 +112,13 @@ bool IsRussianSpeaking(TMainConfiguration& config) {
       return true;
     }
   }
+  config.NotRussianSpeakingLCID = config.LanguageLCID;
   return false;
+}
+
+void ClearRussianSpeakingCache(TMainConfiguration& config) {
+  config.RussianSpeakingCached = false;
+  config.NotRussianSpeakingLCID.reset();
 }
 
 void SaveMainConfiguration(const HostContext& host, const TMainSettings& settings, const TProgramState& state,

@@ -19,7 +19,7 @@ inline constexpr wchar_t kConfigFileName[] = L"Config.ini";
 std::shared_ptr<TMainSettings> LoadMainSettings(const HostContext& host);
 
 // Every key of [Configuration] read from `doc` (its Mode is set to ReadMode)
-// and resolved; RussianSpeakingCached is false.
+// and resolved; IsRussianSpeaking has no answer cached.
 TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& host);
 
 // Settings that hold nothing but DefaultDirectory = the program folder, and
@@ -40,8 +40,11 @@ std::wstring ResolveExternalEditor(const std::wstring& setting, const HostContex
 
 // True when LanguageLCID is one of the comma-separated RussianSpeakingLCIDs
 // (exact text, entries not trimmed). A true answer is cached in the
-// configuration until ReadMainConfiguration or the next language load.
+// configuration until ReadMainConfiguration or the next language load; a
+// false one as long as LanguageLCID stays the same, or until either.
 bool IsRussianSpeaking(TMainConfiguration& config);
+// Forgets both answers of IsRussianSpeaking.
+void ClearRussianSpeakingCache(TMainConfiguration& config);
 
 // Writes the options marked in ChangedOptions (and the forbidden lists when
 // edited and not overridden, LastCategory and GUIRectangle always) into

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/ForbiddenActions.h"
@@ -40,6 +41,10 @@ struct TMainConfiguration {
   std::wstring ForbiddenSections;
   std::wstring GUIRectangle;
   bool RussianSpeakingCached = false;
+  // The LanguageLCID that IsRussianSpeaking last answered "no" for: the
+  // catalogue asks three times per preset, and splitting the list each time
+  // was a third of loading it.
+  std::optional<std::wstring> NotRussianSpeakingLCID;
 };
 
 inline constexpr int kChangedOptionCount = 13;

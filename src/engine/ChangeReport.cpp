@@ -1,5 +1,9 @@
 #include "engine/ChangeReport.h"
 
+#include <iterator>
+#include <optional>
+#include <string_view>
+
 #include "foundation/LineDiff.h"
 #include "foundation/TextEncoding.h"
 #include "platform/RegFileFormat.h"
@@ -9,11 +13,36 @@ namespace {
 
 std::wstring Size(size_t bytes) { return std::to_wstring(bytes) + (bytes == 1 ? L" byte" : L" bytes"); }
 
+// Encodings whose bytes decode one to one into text, line by line; on
+// Windows the ANSI code page may not.
+bool DecodesOneToOne(TTextEncoding encoding) {
+#ifdef _WIN32
+  return encoding == teUtf8;
+#else
+  return encoding == teUtf8 || encoding == teAnsi;
+#endif
+}
+
+// The hunks of two texts compared as their bytes, when both are in one such
+// encoding and hold no zero byte (decoding stops there): the text is
+// decoded only where a hunk shows it. Nothing otherwise.
+std::optional<std::wstring> ByteHunks(std::string_view before, std::string_view after) {
+  size_t beforeMark = 0, afterMark = 0;
+  const TTextEncoding encoding = DetectTextEncoding(before, &beforeMark);
+  if (!DecodesOneToOne(encoding) || DetectTextEncoding(after, &afterMark) != encoding) return std::nullopt;
+  if (before.find('\0') != std::string_view::npos || after.find('\0') != std::string_view::npos) return std::nullopt;
+  return UnifiedDiffHunks(SplitTextLines(before.substr(beforeMark)), SplitTextLines(after.substr(afterMark)),
+                          [encoding](std::string_view line) { return DecodeText(line, encoding); });
+}
+
 std::wstring TextDiff(const std::wstring& path, const std::string& before, const std::string& after) {
-  std::wstring oldText, newText;
-  if (!FileAsText(before, oldText) || !FileAsText(after, newText)) return {};
-  const std::wstring hunks = UnifiedDiffHunks(SplitTextLines(oldText), SplitTextLines(newText));
-  return hunks.empty() ? hunks : L"--- " + path + L"\n+++ " + path + L"\n" + hunks;
+  std::optional<std::wstring> hunks = ByteHunks(before, after);
+  if (!hunks) {
+    std::wstring oldText, newText;
+    if (!FileAsText(before, oldText) || !FileAsText(after, newText)) return {};
+    hunks = UnifiedDiffHunks(SplitTextLines(oldText), SplitTextLines(newText));
+  }
+  return hunks->empty() ? *hunks : L"--- " + path + L"\n+++ " + path + L"\n" + *hunks;
 }
 
 std::wstring FileToFile(const FileChange& change) {
@@ -53,9 +82,12 @@ std::wstring ValueLine(wchar_t mark, const std::wstring& name, const RegistryVal
 }  // namespace
 
 void RunChanges::Append(RunChanges more) {
-  files.insert(files.end(), more.files.begin(), more.files.end());
-  registry.insert(registry.end(), more.registry.begin(), more.registry.end());
-  actions.insert(actions.end(), more.actions.begin(), more.actions.end());
+  // Moved: a changed file carries its whole content twice.
+  files.insert(files.end(), std::make_move_iterator(more.files.begin()), std::make_move_iterator(more.files.end()));
+  registry.insert(registry.end(), std::make_move_iterator(more.registry.begin()),
+                  std::make_move_iterator(more.registry.end()));
+  actions.insert(actions.end(), std::make_move_iterator(more.actions.begin()),
+                 std::make_move_iterator(more.actions.end()));
 }
 
 bool FileAsText(const std::string& bytes, std::wstring& text) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/MainConfiguration.h"
 #include "foundation/TextUtils.h"
 
 namespace zv {
@@ -63,7 +64,7 @@ TLanguage ReadLanguage(TXIniDocument& doc) {
 }
 
 TLanguage LoadLanguage(FileSystem& files, TMainConfiguration& config, const std::wstring& name) {
-  config.RussianSpeakingCached = false;
+  ClearRussianSpeakingCache(config);
   TLanguage language = EnglishLanguage();
   // No name means no file; a folder that is not set would mean the working
   // folder, which holds no language of this program.

@@ -40,7 +40,8 @@ TLanguage ReadLanguage(TXIniDocument& doc);
 
 // Loads config.LanguagesDirectory + name + ".lng". An empty name, a missing
 // file or one that cannot be read gives the English texts. Sets
-// config.LanguageLCID to the file's LCID and clears RussianSpeakingCached.
+// config.LanguageLCID to the file's LCID and clears the cached answers of
+// IsRussianSpeaking.
 // The file is never written.
 TLanguage LoadLanguage(FileSystem& files, TMainConfiguration& config, const std::wstring& name);
 

@@ -36,9 +36,9 @@ void FileChangeRecorder::Remember(const std::wstring& path) {
 std::vector<FileChange> FileChangeRecorder::Changes() {
   std::vector<FileChange> changed;
   for (const auto& [key, index] : index_) {
-    FileChange& change = changes_[index];
-    change.after = StateOf(change.path);
-    if (!(change.after == change.before)) changed.push_back(change);
+    const FileChange& change = changes_[index];
+    PathState after = StateOf(change.path);
+    if (!(after == change.before)) changed.push_back({change.path, change.before, std::move(after)});
   }
   return changed;
 }

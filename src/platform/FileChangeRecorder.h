@@ -32,6 +32,11 @@ class FileChangeRecorder : public FileSystemWrapper {
   // state is left out. Paths have the host's separators.
   std::vector<FileChange> Changes();
 
+  // Reads change nothing, so they go straight below.
+  ReadResult ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes) override {
+    return inner_.ReadWholeFileLarge(path, bytes);
+  }
+
   bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
   bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/LargeFile.h"
 #include "platform/PathKeys.h"
 
 namespace zv {
@@ -48,6 +49,15 @@ bool OverlayFileSystem::WriteBytes(const std::wstring& path, std::string bytes, 
   Put(path, Kind::kFile, std::move(bytes));
   if (writeTime) nodes_[key].writeTime = *writeTime;
   return true;
+}
+
+ReadResult OverlayFileSystem::ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes) {
+  const Node* node = Find(PathKeyOf(path));
+  if (!node) return inner_.ReadWholeFileLarge(path, bytes);
+  bytes.Resize(0);
+  if (node->kind != Kind::kFile) return ReadResult::kMissing;
+  bytes.Append(node->bytes);
+  return ReadResult::kOk;
 }
 
 ReadResult OverlayFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {

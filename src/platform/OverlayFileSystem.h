@@ -16,6 +16,9 @@ class OverlayFileSystem : public FileSystemWrapper {
   using FileSystemWrapper::FileSystemWrapper;
 
   ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) override;
+  // A file the overlay does not hold is read the way the file system below
+  // reads large files, with no copy in between.
+  ReadResult ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes) override;
   bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
   bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;

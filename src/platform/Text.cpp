@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -64,22 +65,50 @@ wchar_t* AppendCodePoint(wchar_t* out, uint32_t cp) {
   return out;
 }
 
-void AppendUtf8CodePoint(std::string& out, uint32_t cp) {
+// Writes the UTF-8 bytes of `cp` at `out`, which has room for four; returns
+// how many.
+size_t PutUtf8CodePoint(char* out, uint32_t cp) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// Writes the UTF-8 bytes of the character at text[i] at `out` (room for
+// four): an escaped byte as that byte, a UTF-16 surrogate pair as one code
+// point (i then moves to its second half). Returns how many bytes.
+size_t PutUtf8Char(std::wstring_view text, size_t& i, char* out) {
+  uint32_t cp = static_cast<uint32_t>(text[i]);
+  if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
+    out[0] = static_cast<char>(cp - kEscapeBase);
+    return 1;
+  }
+  if constexpr (sizeof(wchar_t) == 2) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
+      const uint32_t low = static_cast<uint32_t>(text[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+  }
+  return PutUtf8CodePoint(out, cp);
 }
 
 // Copies the ASCII characters at the start of `text` to `out`, which has
@@ -187,29 +216,22 @@ std::wstring Utf8ToWide(std::string_view bytes) {
 }
 
 void AppendUtf8(std::string& out, std::wstring_view text) {
+  constexpr size_t kLongestSequence = 4;
+  size_t at = out.size();
+  // Room for the rest as ASCII, grown by half when a longer sequence needs
+  // more: making room for the whole rest again at each non-ASCII character
+  // filled it anew every time, which made a text of many of them quadratic.
+  out.resize(at + text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const size_t at = out.size();
-    out.resize(at + text.size() - i);
     const size_t ascii = NarrowAscii(text.substr(i), out.data() + at);
-    out.resize(at + ascii);
+    at += ascii;
     i += ascii;
     if (i == text.size()) break;
-    uint32_t cp = static_cast<uint32_t>(text[i]);
-    if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF) {
-      out.push_back(static_cast<char>(cp - kEscapeBase));
-      continue;
-    }
-    if constexpr (sizeof(wchar_t) == 2) {
-      if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size()) {
-        const uint32_t low = static_cast<uint32_t>(text[i + 1]);
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-          ++i;
-        }
-      }
-    }
-    AppendUtf8CodePoint(out, cp);
+    const size_t needed = at + kLongestSequence + (text.size() - i - 1);
+    if (out.size() < needed) out.resize(std::max(needed, out.size() + out.size() / 2));
+    at += PutUtf8Char(text, i, out.data() + at);
   }
+  out.resize(at);
 }
 
 std::string WideToUtf8(std::wstring_view text) {

@@ -178,6 +178,25 @@ TEST(IsRussianSpeaking, ExactEntriesAndCache) {
   EXPECT_FALSE(IsRussianSpeaking(config));
 }
 
+// A "no" is kept for its LCID only: another language asks again, and so does
+// the same one once the cache is cleared.
+TEST(IsRussianSpeaking, NoIsCachedForItsLcidOnly) {
+  TMainConfiguration config;
+  config.RussianSpeakingLCIDs = L"1049,1058";
+  config.LanguageLCID = L"1033";
+  ASSERT_FALSE(IsRussianSpeaking(config));
+  config.LanguageLCID = L"1058";
+  EXPECT_TRUE(IsRussianSpeaking(config)) << "a new LCID is looked up";
+
+  config.RussianSpeakingCached = false;
+  config.LanguageLCID = L"1033";
+  ASSERT_FALSE(IsRussianSpeaking(config));
+  config.RussianSpeakingLCIDs = L"1033";
+  EXPECT_FALSE(IsRussianSpeaking(config)) << "kept while the LCID stays";
+  ClearRussianSpeakingCache(config);
+  EXPECT_TRUE(IsRussianSpeaking(config)) << "asked again once cleared";
+}
+
 // --- saving ---
 
 class SaveMainConfigurationTest : public MainConfigurationTest {

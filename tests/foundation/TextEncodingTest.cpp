@@ -57,6 +57,30 @@ TEST(EncodeText, RoundTripsEveryEncodingWithItsMark) {
   EXPECT_EQ(EncodeText(L"a", teUtf32BE), "\xFF\xFE" "a\0"s);
 }
 
+// Long texts where ASCII runs of every length up to past a block of sixteen
+// alternate with sequences of every length, escaped bytes among them: each
+// piece must come out as its own bytes, wherever it falls.
+TEST(EncodeText, Utf8OfLongMixedTexts) {
+  struct Piece {
+    std::wstring text;
+    std::string utf8;
+  } pieces[] = {
+      {L"\u00E9", "\xC3\xA9"},           {L"\u20AC", "\xE2\x82\xAC"}, {L"\U0001F600", "\xF0\x9F\x98\x80"},
+      {L"\u042F\u0436", "\xD0\xAF\xD0\xB6"}, {DecodeText("\xFF", teUtf8), "\xFF"},
+  };
+  for (size_t runs : {0u, 5u, 40u}) {
+    std::wstring text;
+    std::string expected;
+    for (int n = 0; n < 2000; ++n) {
+      const Piece& piece = pieces[n % std::size(pieces)];
+      const std::string ascii(runs ? n % runs : 0, static_cast<char>('a' + n % 26));
+      text += std::wstring(ascii.begin(), ascii.end()) + piece.text;
+      expected += ascii + piece.utf8;
+    }
+    EXPECT_EQ(EncodeText(text, teUtf8), "\xEF\xBB\xBF" + expected) << "ASCII runs up to " << runs;
+  }
+}
+
 TEST(EncodeText, InvalidUtf8BytesComeBackUnchanged) {
   const std::string raw = "caf\xE9 \xC3 \xED\xA0\x80 \xF8";
   EXPECT_EQ(EncodeText(DecodeText(raw, teUtf8), teUtf8), "\xEF\xBB\xBF" + raw);

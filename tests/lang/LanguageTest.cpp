@@ -114,9 +114,12 @@ TEST_F(LanguageTest, MissingOrUnreadableFileGivesEnglish) {
 }
 
 TEST_F(LanguageTest, RussianLcidSwitchesTheLocalisedFallback) {
+  WriteLanguage(L"German", L"LCID=1031\r\n");
+  LoadLanguage(SystemFileSystem(), config, L"German");
+  ASSERT_FALSE(IsRussianSpeaking(config));
   WriteLanguage(L"Ukrainian", L"LCID=1058\r\n");
   LoadLanguage(SystemFileSystem(), config, L"Ukrainian");
-  EXPECT_TRUE(IsRussianSpeaking(config));
+  EXPECT_TRUE(IsRussianSpeaking(config)) << "a cached no ends with its language";
   LoadLanguage(SystemFileSystem(), config, L"");
   EXPECT_FALSE(IsRussianSpeaking(config)) << "the cache is cleared by every load";
 }

@@ -8,6 +8,7 @@
 
 #include "engine/SectionProcessor.h"
 #include "foundation/PathUtils.h"
+#include "platform/LargeFile.h"
 #include "platform/Text.h"
 #include "support/LogRecorder.h"
 #include "support/TempDir.h"
@@ -141,6 +142,13 @@ TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
   std::string bytes;
   overlay.ReadWholeFile(kMemoryRoot + L"n" + kSep + L"c.ini", bytes);
   EXPECT_EQ(bytes, "new") << "the copy reads the overlay's own write";
+  // Documents are read the large way: it must see the same files.
+  TLargeBuffer large;
+  EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"n" + kSep + L"c.ini", large), ReadResult::kOk);
+  EXPECT_EQ(large.View(), "new");
+  EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"d" + kSep + L"gone.txt", large), ReadResult::kMissing);
+  EXPECT_EQ(large.View(), "");
+  EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"n", large), ReadResult::kMissing) << "a folder is no file";
   EXPECT_FALSE(overlay.FileExists(kMemoryRoot + L"d" + kSep + L"gone.txt"));
   EXPECT_FALSE(overlay.FolderExists(kMemoryRoot + L"d"));
   std::vector<std::wstring> names;
@@ -150,6 +158,9 @@ TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
   EXPECT_EQ(below.FileBytes(kMemoryRoot + L"keep.ini"), "old");
   EXPECT_EQ(below.FileBytes(kMemoryRoot + L"d" + kSep + L"gone.txt"), "x");
   EXPECT_FALSE(below.FolderExists(kMemoryRoot + L"n"));
+  below.PutFile(kMemoryRoot + L"below.ini", "from below");
+  EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"below.ini", large), ReadResult::kOk);
+  EXPECT_EQ(large.View(), "from below");
 }
 
 TEST(MemoryFileSystem, ReadOnlyFilesStay) {
