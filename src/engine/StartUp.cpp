@@ -4,10 +4,12 @@
 
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
+#include "engine/AppliedState.h"
 #include "engine/ApplicationDriver.h"
 #include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "progress/LogSinks.h"
 
@@ -33,6 +35,8 @@ const wchar_t kUsageText[] =
     L"                            whole catalogue) as file:line: message; exit code 1 if any\n"
     L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH\n"
     L"zarvo /strict ...           exit code 1 when a command failed or was refused\n"
+    L"zarvo /status               each preset of the catalogue, applied or not (a dry run of\n"
+    L"                            it would change nothing)\n"
     L"zarvo /?                    this text\n";
 
 namespace {
@@ -53,6 +57,11 @@ class StartUpPass {
       if (arg == L"/a") return ApplyCatalogPresets(i + 1);
       if (arg == L"/A") return ApplyPresetFiles(i + 1);
       if (arg == L"/?") return StartUpResult::kShowUsage;
+      if (arg == L"/status") {
+        ListCatalogue();
+        WriteStdout(FormatPresetStatus(app_, lists_));
+        return StartUpResult::kExit;
+      }
       if (arg == L"/list") {
         listRequested_ = true;
       } else if (arg.starts_with(L"/log=")) {
