@@ -92,6 +92,10 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       return result;
     }
   }
+  if (msg >= WM_APP && msg <= 0xBFFF && onAppMessage) {
+    onAppMessage(msg, wparam, lparam);
+    return 0;
+  }
   return Control::WndProc(msg, wparam, lparam);
 }
 

@@ -51,6 +51,8 @@ class Window : public Control {
   std::function<void()> onMaximizeRequest;
   std::function<void()> onSize;
   std::function<void(UINT id)> onMenuCommand;
+  // Messages from WM_APP up, which other threads post to the window.
+  std::function<void(UINT msg, WPARAM wparam, LPARAM lparam)> onAppMessage;
 
   // Ends the message loop when this window is destroyed.
   void QuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
