@@ -29,7 +29,8 @@ ChangesView::ChangesView(HWND owner) : owner_(owner) {
     return false;
   };
   text_.Create(ui::DockedIn<ui::EditArgs>(window_, ui::Dock::kFill));
-  font_ = ui::MakeFont({.name = L"Courier New", .height = kFontHeight, .charSet = RUSSIAN_CHARSET});
+  font_ = ui::MakeFont(
+      {.name = L"Courier New", .height = kFontHeight, .charSet = RUSSIAN_CHARSET, .fixedPitch = true});
   text_.SetFont(font_.get());
   window_.LayoutChildren();
 }

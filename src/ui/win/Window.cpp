@@ -8,6 +8,7 @@ win::OwnedFont MakeFont(const FontArgs& args) {
   lf.lfWeight = args.weight;
   lf.lfCharSet = args.charSet;
   lf.lfQuality = DEFAULT_QUALITY;
+  if (args.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   lstrcpynW(lf.lfFaceName, args.name.c_str(), LF_FACESIZE);
   return win::OwnedFont(CreateFontIndirectW(&lf));
 }

@@ -17,6 +17,8 @@ struct FontArgs {
   int height = 11;  // character height at 96 DPI
   BYTE charSet = DEFAULT_CHARSET;
   int weight = FW_NORMAL;
+  // Where the named font is missing, the system picks a fixed-pitch one.
+  bool fixedPitch = false;
 };
 
 // An owned font made from FontArgs at the screen's DPI.
