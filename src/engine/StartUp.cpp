@@ -5,6 +5,7 @@
 #include "capture/Capture.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
+#include "engine/AppliedState.h"
 #include "engine/ApplicationDriver.h"
 #include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
@@ -39,6 +40,8 @@ const wchar_t kUsageText[] =
     L"                            (HKEY_CURRENT_USER\\Software\\...) in FILE\n"
     L"zarvo /capture=FILE OUT.zv  write OUT.zv, which makes the state FILE recorded into the\n"
     L"                            current one, and OUT.undo.zv, which turns it back\n"
+    L"zarvo /status               each preset of the catalogue, applied or not (a dry run of\n"
+    L"                            it would change nothing)\n"
     L"zarvo /?                    this text\n";
 
 namespace {
@@ -60,6 +63,11 @@ class StartUpPass {
       if (arg == L"/A") return ApplyPresetFiles(i + 1);
       if (arg == L"/?") return StartUpResult::kShowUsage;
       if (IsCaptureSwitch(arg)) return RunCaptureSwitch(i);
+      if (arg == L"/status") {
+        ListCatalogue();
+        WriteStdout(FormatPresetStatus(app_, lists_));
+        return StartUpResult::kExit;
+      }
       if (arg == L"/list") {
         listRequested_ = true;
       } else if (arg.starts_with(L"/log=")) {

@@ -18,6 +18,7 @@ constexpr uint32_t kVkF9 = 0x78;
 
 const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries = {{
     {MenuCommand::kApply, ltApply, nullptr, kVkReturn, false},
+    {MenuCommand::kShowChanges, ltShowChanges, nullptr, 0, false},
     {MenuCommand::kEdit, ltEdit, nullptr, kVkF4, false},
     {MenuCommand::kCreateNew, ltCreateNew, nullptr, kVkF4, true},
     {MenuCommand::kNone, ltApply, nullptr, 0, false},
@@ -51,7 +52,8 @@ namespace {
 
 bool CommandVisible(MenuCommand command, NodeKind kind) {
   switch (command) {
-    case MenuCommand::kApply: return kind == NodeKind::kPreset;
+    case MenuCommand::kApply:
+    case MenuCommand::kShowChanges: return kind == NodeKind::kPreset;
     case MenuCommand::kOpenFile: return kind != NodeKind::kFreePresets;
     case MenuCommand::kPrePostActions:
     case MenuCommand::kOpenFolder: return true;

@@ -34,9 +34,9 @@ struct TNodeInformation {
 // presets record (empty description).
 TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInfo* preset);
 
-// The context menu, in its order. Entry 1 and 2 are never shown; the rest
-// depend on the node under the last mouse release.
-enum class MenuCommand { kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder };
+// The context menu, in its order. Edit and Create new are never shown; the
+// rest depend on the node under the last mouse release.
+enum class MenuCommand { kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder, kShowChanges };
 struct TMenuEntry {
   MenuCommand command;  // kNone: a separator
   LanguageText text;    // unused for separators and the fixed entry
@@ -44,7 +44,7 @@ struct TMenuEntry {
   uint16_t key;         // virtual key of the accelerator, 0 for none
   bool shift;
 };
-inline constexpr int kContextMenuEntryCount = 8;
+inline constexpr int kContextMenuEntryCount = 9;
 extern const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries;
 using MenuVisibility = std::array<bool, kContextMenuEntryCount>;
 // A separator shows only with a visible command above and below it.

@@ -68,6 +68,22 @@ NodeKind CatalogueTree::Kind(HTREEITEM node, const std::wstring& freePresetsTitl
   return ClassifyNode(node != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
 }
 
+std::vector<CatalogueTree::PresetNode> CatalogueTree::PresetNodes(const std::wstring& freePresetsTitle) const {
+  std::vector<PresetNode> presets;
+  for (HTREEITEM root = tree_.FirstRoot(); root; root = tree_.NextSibling(root)) {
+    for (HTREEITEM node = tree_.FirstChild(root); node; node = tree_.NextSibling(node))
+      presets.push_back({node, Location(node, freePresetsTitle)});
+  }
+  return presets;
+}
+
+TPresetLocation CatalogueTree::Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const {
+  const Node* records = Records(presetNode);
+  if (!records || !records->preset) return {};
+  const bool free = Kind(tree_.Parent(presetNode), freePresetsTitle) == NodeKind::kFreePresets;
+  return {free ? L"" : records->category->FolderPath, records->preset->FilePath};
+}
+
 const CatalogueTree::Node* CatalogueTree::Records(HTREEITEM node) const {
   return node ? reinterpret_cast<const Node*>(tree_.Data(node)) : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "config/ZvTypeDefs.h"
 #include "engine/AppContext.h"
+#include "engine/AppliedState.h"
 #include "engine/StartUp.h"
 #include "screens/MainWindowRules.h"
 #include "ui/win/TreeView.h"
@@ -32,6 +33,14 @@ class CatalogueTree {
   NodeKind Kind(HTREEITEM node, const std::wstring& freePresetsTitle) const;
   // The records of `node`, or nullptr for none.
   const Node* Records(HTREEITEM node) const;
+  // Every preset node with where its preset lies, in the tree's order.
+  struct PresetNode {
+    HTREEITEM node;
+    TPresetLocation location;
+  };
+  std::vector<PresetNode> PresetNodes(const std::wstring& freePresetsTitle) const;
+  // Where the preset of a preset node lies.
+  TPresetLocation Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const;
 
  private:
   HTREEITEM AddNode(HTREEITEM parent, const std::wstring& text, Node node, bool bold);

@@ -12,6 +12,9 @@ namespace zv {
 namespace {
 
 constexpr UINT kMenuIdBase = 100;
+// Posted by the applied-marks check: wparam the generation, lparam the
+// preset's index times two, plus one when it is in effect.
+constexpr UINT kAppliedMarkMessage = WM_APP + 1;
 constexpr int kMinimumWindowSize = 300;
 
 // Which right page goes with each left page.
@@ -102,6 +105,7 @@ void MainUnit::BuildLeftPages() {
 
   auto tree = ui::DockedIn<ui::TreeViewArgs>(presets, ui::Dock::kFill);
   tree.indent = 12;
+  tree.marks = true;
   tree.onSelectionChanged = [this] { ShowNodeInformation(); };
   tree.onDoubleClick = [this] { ApplySelectedPreset(); };
   tree.onMouseUp = [this](POINT p) { lastMouseUpPoint_ = p; };
@@ -187,6 +191,14 @@ void MainUnit::InstallEvents() {
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
   window_.onMenuCommand = [this](UINT id) { RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase)); };
+  window_.onAppMessage = [this](UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == kAppliedMarkMessage) OnAppliedMark(wparam, lparam);
+  };
+  // Controls without a help topic of their own empty the Help page.
+  for (ui::Control* control : std::initializer_list<ui::Control*>{&tree_, &applyButton_, &rereadButton_,
+                                                                  &leftPages_, &rightPages_}) {
+    control->onMouseEnter = [this] { aboutPage_.ShowHelp(0); };
+  }
 }
 
 void MainUnit::Show() {
@@ -304,14 +316,49 @@ void MainUnit::OnLeftPageChosen(int page) {
 }
 
 void MainUnit::ClearTree() {
+  StopAppliedMarks();
   currentNode_ = nullptr;
   catalogue_.Clear();
 }
 
 void MainUnit::FillCatalogueTree() {
+  StopAppliedMarks();
   currentNode_ = nullptr;
   catalogue_.Fill(lists_, freePresetsTitle_);
   InvalidateRect(window_.hwnd(), nullptr, TRUE);
+  RefreshAppliedMarks();
+}
+
+void MainUnit::StopAppliedMarks() {
+  appliedCheck_.reset();
+  markedNodes_.clear();
+  ++marksGeneration_;
+}
+
+void MainUnit::RefreshAppliedMarks() {
+  StopAppliedMarks();
+  std::vector<TPresetLocation> presets;
+  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_)) {
+    tree_.SetMarked(preset.node, false);
+    markedNodes_.push_back(preset.node);
+    presets.push_back(preset.location);
+  }
+  HWND window = window_.hwnd();
+  const WPARAM generation = marksGeneration_;
+  appliedCheck_ = std::make_unique<AppliedMarksCheck>(app_, std::move(presets), [=](size_t index, bool inEffect) {
+    PostMessageW(window, kAppliedMarkMessage, generation, static_cast<LPARAM>(index * 2 + inEffect));
+  });
+}
+
+void MainUnit::OnAppliedMark(WPARAM generation, LPARAM result) {
+  const auto index = static_cast<size_t>(result / 2);
+  if (generation != marksGeneration_ || index >= markedNodes_.size()) return;
+  tree_.SetMarked(markedNodes_[index], (result & 1) != 0);
+}
+
+void MainUnit::WaitForAppliedMarks() {
+  if (appliedCheck_) appliedCheck_->Wait();
+  ui::Window::PumpPendingMessages();
 }
 
 NodeKind MainUnit::CurrentKind() const { return catalogue_.Kind(currentNode_, freePresetsTitle_); }
@@ -346,6 +393,8 @@ void MainUnit::ApplySelectedPreset() {
   const std::shared_ptr<TPresetInfo> preset = records->preset;
   RememberLastPreset(app_.Host.files(), *app_.MainSettings, *preset);
   applying_ = true;
+  // A check reading what the preset changes meanwhile would mark wrongly.
+  StopAppliedMarks();
   EnableWindow(window_.hwnd(), FALSE);
   ShowProgressForApply();
   ApplyPreset(app_, preset);
@@ -353,6 +402,7 @@ void MainUnit::ApplySelectedPreset() {
   EnableWindow(window_.hwnd(), TRUE);
   applying_ = false;
   if (app_.MainSettings->Configuration.AutoClose) endProcess();
+  RefreshAppliedMarks();
 }
 
 void MainUnit::ShowProgressForApply() {
@@ -412,6 +462,7 @@ void MainUnit::RunMenuCommand(MenuCommand command) {
     case MenuCommand::kPrePostActions: ShowPrePostActions(); break;
     case MenuCommand::kOpenFile: OpenCurrentFile(); break;
     case MenuCommand::kOpenFolder: OpenCurrentFolder(); break;
+    case MenuCommand::kShowChanges: ShowChanges(); break;
     case MenuCommand::kEdit:
     case MenuCommand::kCreateNew:
     case MenuCommand::kNone: break;
@@ -445,6 +496,17 @@ void MainUnit::ShowPrePostActions() {
   const TPresetInfo* preset = tree_.IsBold(currentNode_) ? nullptr : records->preset.get();
   ShowActionsViewer(window_.hwnd(), *app_.MainSettings, records->category.get(), preset);
   tree_.Focus();
+}
+
+// The dry run takes a moment on the window's thread: only one preset.
+void MainUnit::ShowChanges() {
+  const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
+  if (!records || !records->preset || applying_) return;
+  HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  const TPresetCheck check = AppliedStateChecker(app_).Check(catalogue_.Location(currentNode_, freePresetsTitle_));
+  SetCursor(cursor);
+  if (!changesView_) changesView_ = std::make_unique<ChangesView>(window_.hwnd());
+  changesView_->Show(tree_.NodeText(currentNode_), ChangesViewText(check));
 }
 
 int RunMainWindow(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists lists) {

@@ -12,9 +12,11 @@
 #include "engine/AppContext.h"
 #include "engine/StartUp.h"
 #include "ui/RunMainWindow.h"
+#include "screens/AppliedMarks.h"
 #include "screens/MainWindowRules.h"
 #include "ui/AboutPage.h"
 #include "ui/CatalogueTree.h"
+#include "ui/ChangesView.h"
 #include "ui/OptionsPage.h"
 #include "ui/PreviewPane.h"
 #include "ui/ProgressWindow.h"
@@ -60,6 +62,12 @@ class MainUnit {
   void OpenCurrentFile();
   void OpenCurrentFolder();
   void ShowPrePostActions();
+  void ShowChanges();
+  // Marks the presets that are in effect already, checked on a thread of
+  // their own; the marks of an earlier check that still runs are dropped.
+  void RefreshAppliedMarks();
+  // For tests: returns when the running check ended and its marks show.
+  void WaitForAppliedMarks();
 
   // What tests read and drive.
   ui::Window& Window() { return window_; }
@@ -75,6 +83,8 @@ class MainUnit {
   PreviewPane& Preview() { return previewArea_; }
   // Null until the first Apply.
   ProgressWindow* Progress() { return progress_.get(); }
+  // Null until the first Show changes.
+  ChangesView* Changes() { return changesView_.get(); }
   HTREEITEM CurrentNode() const { return currentNode_; }
   NodeKind CurrentKind() const;
   OptionsPage& Options() { return optionsPage_; }
@@ -104,6 +114,8 @@ class MainUnit {
   void SaveConfiguration();
   TNodePaths CurrentPaths() const;
   void ClearTree();
+  void StopAppliedMarks();
+  void OnAppliedMark(WPARAM generation, LPARAM result);
 
   void ShowProgressForApply();
   void CloseProgressAfterApply();
@@ -141,6 +153,15 @@ class MainUnit {
   std::wstring freePresetsTitle_;
   bool startMaximized_ = false;
   bool applying_ = false;
+  std::unique_ptr<ChangesView> changesView_;
+
+  // The preset nodes of the running check, by its indexes. Every new check
+  // and every emptied tree starts a new generation, and a result of an older
+  // one is dropped.
+  std::vector<HTREEITEM> markedNodes_;
+  WPARAM marksGeneration_ = 0;
+  // Last: it ends before anything it posts results for goes away.
+  std::unique_ptr<AppliedMarksCheck> appliedCheck_;
 };
 
 

@@ -116,13 +116,14 @@ void OptionsPage::AddLabel(ui::Label& label, ui::Control& parent, OptionControl 
 }
 
 // Read-only boxes show what the program made of a setting: only copying
-// gets through (a read-only edit drops every other key).
+// gets through.
 void OptionsPage::AddReadOnlyBox(ui::Edit& box, ui::Control& parent, ui::Dock dock, int size, bool centred) {
   ui::EditArgs args;
   args.parent = &parent;
   args.dock = dock;
   args.size = size;
   args.readOnly = true;
+  args.copyOnly = true;
   args.centred = centred;
   args.backgroundColour = COLOR_BTNFACE;
   box.Create(args);

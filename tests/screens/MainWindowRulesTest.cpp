@@ -35,18 +35,18 @@ TEST(MainWindowRulesTest, NodesAreToldApartByBoldTextAndTheFreePresetsTitle) {
   }
 }
 
-// Entries: 0 Apply, 1 Edit, 2 Create new, 3 separator, 4 Pre/PostActions,
-// 5 separator, 6 Open file, 7 Open folder.
+// Entries: 0 Apply, 1 Show changes, 2 Edit, 3 Create new, 4 separator,
+// 5 Pre/PostActions, 6 separator, 7 Open file, 8 Open folder.
 TEST(MainWindowRulesTest, ContextMenuEntriesByNodeKind) {
   struct Case {
     NodeKind kind;
     MenuVisibility expected;
   };
   const Case cases[] = {
-      {NodeKind::kPreset, {true, false, false, true, true, true, true, true}},
-      {NodeKind::kCategory, {false, false, false, false, true, true, true, true}},
-      {NodeKind::kNone, {false, false, false, false, true, true, true, true}},
-      {NodeKind::kFreePresets, {false, false, false, false, true, true, false, true}},
+      {NodeKind::kPreset, {true, true, false, false, true, true, true, true, true}},
+      {NodeKind::kCategory, {false, false, false, false, false, true, true, true, true}},
+      {NodeKind::kNone, {false, false, false, false, false, true, true, true, true}},
+      {NodeKind::kFreePresets, {false, false, false, false, false, true, true, false, true}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ContextMenuVisibility(c.kind), c.expected) << static_cast<int>(c.kind);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/ShellService.h"
 #include "support/AppFixture.h"
 
@@ -77,7 +78,7 @@ std::vector<UINT> MenuIds(HMENU menu) {
 }
 
 constexpr UINT kSeparator = 0;
-constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106;
+constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106, kShowChangesId = 107;
 
 class MainUnitTest : public test::AppFixture {
  protected:
@@ -125,9 +126,10 @@ class MainUnitTest : public test::AppFixture {
     return node;
   }
 
-  void PressKey(UINT vk) {
-    PostMessageW(Tree().hwnd(), WM_KEYDOWN, vk, 1);
-    PostMessageW(Tree().hwnd(), WM_KEYUP, vk, 0xC0000001);
+  void PressKey(UINT vk) { PressKeyIn(Tree().hwnd(), vk); }
+  void PressKeyIn(HWND control, UINT vk) {
+    PostMessageW(control, WM_KEYDOWN, vk, 1);
+    PostMessageW(control, WM_KEYUP, vk, 0xC0000001);
     ui::Window::PumpPendingMessages();
   }
 
@@ -318,7 +320,7 @@ TEST_F(MainUnitTest, ContextMenuByTheNodeUnderTheLastMouseRelease) {
   };
   const std::vector<Case> cases = {
       {{L"Games", L"Fast"},
-       {kApplyId, kSeparator, kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {kApplyId, kShowChangesId, kSeparator, kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
        {{L"", editor, games + L"Fast.zv"}, {L"explore", games, L""}}},
       {{L"Games"},
        {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
@@ -406,6 +408,96 @@ TEST_F(MainUnitTest, AMaximizedWindowIsPlacedAndMaximizedAgainAfterARestart) {
   GetWindowPlacement(unit_->Window().hwnd(), &wp);
   EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 600);
   EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 420);
+}
+
+// The dry run of the preset under the right click, in its own window;
+// nothing is applied and nothing reaches the log of the window.
+TEST_F(MainUnitTest, ShowChangesShowsWhatApplyingWouldChange) {
+  Start();
+  Tree().Select(Node({L"Tools", L"Tool"}));
+  WhileModal close([] { EndMenu(); });
+  ReleaseMouseAt(CentreOf(Node({L"Games", L"Fast"})));
+  SendMessageW(unit_->Window().hwnd(), WM_COMMAND, MAKEWPARAM(kShowChangesId, 1), 0);
+  ChangesView* view = unit_->Changes();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsVisible());
+  EXPECT_EQ(view->Window().Text(), L"Fast");
+  const std::wstring text = view->TextBox().Text();
+  EXPECT_NE(text.find(L"+++ " + dir_.Path(L"target.ini") + L"\r\n"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"\r\n+Key=1\r\n"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L" > Applying preset \"Fast.zv\"."), std::wstring::npos) << text;
+  EXPECT_FALSE(SystemFileSystem().FileExists(dir_.Path(L"target.ini")));
+  EXPECT_EQ(Applications(), 0);
+
+  SendMessageW(view->TextBox().hwnd(), WM_CHAR, L'x', 1);
+  EXPECT_EQ(view->TextBox().Text(), text);
+  PressKeyIn(view->TextBox().hwnd(), VK_ESCAPE);
+  EXPECT_FALSE(view->IsVisible());
+  EXPECT_EQ(ended_, 0);
+}
+
+class AppliedMarksWindowTest : public MainUnitTest {
+ protected:
+  AppliedMarksWindowTest() {
+    // Without the main pre-action of the fixture, which no preset survives.
+    dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nFreePresetsDirectory=Free\r\n"
+                                  L"ShowFreePresets=1\r\nShowProgress=0\r\nLastCategory=Games\r\n");
+    dir_.WriteText(L"Presets\\Games\\Config.ini", L"[Configuration]\r\nName=Games\r\nLastPreset=Fast.zv\r\n");
+    dir_.WriteText(L"Presets\\Games\\Fast.zv",
+                   L"[Configuration]\r\nName=Fast\r\n[im|" + dir_.Path(L"target.ini") + L"|General]\r\nKey=1\r\n");
+  }
+
+  // The presets shown with a mark.
+  std::vector<std::wstring> Marked() {
+    unit_->WaitForAppliedMarks();
+    std::vector<std::wstring> marked;
+    for (HTREEITEM root = Tree().FirstRoot(); root; root = Tree().NextSibling(root)) {
+      EXPECT_FALSE(Tree().IsMarked(root));
+      for (HTREEITEM node = Tree().FirstChild(root); node; node = Tree().NextSibling(node))
+        if (Tree().IsMarked(node)) marked.push_back(Tree().NodeText(node));
+    }
+    return marked;
+  }
+};
+
+using Names = std::vector<std::wstring>;
+
+TEST_F(AppliedMarksWindowTest, PresetsInEffectAreMarkedAgainAfterApplyAndReread) {
+  Start();
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Slow", L"Tool"}));
+  unit_->ApplyButton().Click();
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Fast", L"Slow", L"Tool"}));
+  dir_.WriteText(L"target.ini", L"[General]\r\nKey=2\r\n\r\n");
+  PressKey(VK_F5);
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Slow", L"Tool"}));
+  dir_.WriteText(L"target.ini", L"[General]\r\nKey=1\r\n\r\n");
+  unit_->RefreshAppliedMarks();
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Fast", L"Slow", L"Tool"}));
+}
+
+// A message box of a preset is not shown by the check: the dry run takes
+// its default button.
+TEST_F(AppliedMarksWindowTest, MessageBoxesDoNotShowDuringTheCheck) {
+  dir_.WriteText(L"Presets\\Games\\Slow.zv", L"[Configuration]\r\nName=Slow\r\n[dmI|Done.|Zarvo]\r\n");
+  Start();
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Slow", L"Tool"}));
+  EXPECT_EQ(FindMessageBox(), nullptr);
+}
+
+// Rereading or closing while the check runs: the marks come from the check
+// of the tree that shows, and nothing breaks.
+TEST_F(AppliedMarksWindowTest, ARereadOrACloseWhileMarking) {
+  for (int i = 0; i < 30; ++i)
+    dir_.WriteText(L"Presets\\Games\\More" + std::to_wstring(i) + L".zv", L"[im|" + dir_.Path(L"other.ini") + L"|S]\r\nK=1\r\n");
+  Start();
+  PressKey(VK_F5);
+  PressKey(VK_F5);
+  EXPECT_EQ(Marked(), Names({L"Free one", L"Slow", L"Tool"}));
+  unit_->RefreshAppliedMarks();
+  unit_->Window().Close();
+  ui::Window::PumpPendingMessages();
+  unit_.reset();
+  ui::Window::PumpPendingMessages();
 }
 
 }  // namespace

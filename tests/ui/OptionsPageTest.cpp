@@ -208,6 +208,28 @@ TEST_F(OptionsPageTest, LanguageSwitchChangesEveryCaptionAboutAndLicenceAtOnce) 
   EXPECT_EQ(Page().PathLabel(OptionsPage::pfCategories).Text(), app_.Language.Text(ltCategoriesFolder));
 }
 
+// A read-only box lets Ctrl+C through; any other typed key is dropped and
+// collapses the selection.
+TEST_F(OptionsPageTest, ReadOnlyBoxesOnlyCopy) {
+  Start(L"[Configuration]\r\n");
+  ui::Edit& box = Page().ResolvedBox(OptionsPage::pfCategories);
+  const std::wstring text = box.Text();
+  struct Case {
+    WPARAM typed;
+    bool selectionKept;
+  };
+  const Case cases[] = {{L'a', false}, {VK_BACK, false}, {1 /* Ctrl+A */, false}, {3 /* Ctrl+C */, true}};
+  for (const Case& c : cases) {
+    SendMessageW(box.hwnd(), EM_SETSEL, 2, 5);
+    SendMessageW(box.hwnd(), WM_CHAR, c.typed, 1);
+    DWORD start = 0, end = 0;
+    SendMessageW(box.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(box.Text(), text) << c.typed;
+    EXPECT_EQ(start, c.selectionKept ? 2u : 5u) << c.typed;
+    EXPECT_EQ(end, 5u) << c.typed;
+  }
+}
+
 TEST_F(OptionsPageTest, HelpFollowsTheMouse) {
   Start(L"[Configuration]\r\n");
   struct Case {
@@ -222,6 +244,16 @@ TEST_F(OptionsPageTest, HelpFollowsTheMouse) {
       {&Page().ForbiddenBox(4), L"ForbiddenActions="},
       {&Page().LanguageName(), nullptr},
       {&Page().SwitchBox(L"TopMost"), L"TopMost="},
+      // The controls of the main window carry no help of their own.
+      {&unit_->Tree(), nullptr},
+      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&unit_->ApplyButton(), nullptr},
+      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&unit_->RereadButton(), nullptr},
+      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&unit_->LeftPages(), nullptr},
+      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&unit_->RightPages(), nullptr},
   };
   for (const Case& c : cases) {
     MouseOver(*c.control);

@@ -11,9 +11,21 @@ bool Edit::Create(const EditArgs& args) {
   if (args.digitsOnly) style |= ES_NUMBER;
   if (args.centred) style |= ES_CENTER;
   backgroundColour_ = args.backgroundColour;
+  copyOnly_ = args.readOnly && args.copyOnly;
   onChange = args.onChange;
   onFocusLost = args.onFocusLost;
   return Control::Create(args, L"EDIT", style, args.border ? WS_EX_CLIENTEDGE : 0);
+}
+
+LRESULT Edit::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
+  constexpr WPARAM kCtrlC = 3;
+  if (msg == WM_CHAR && copyOnly_ && wparam != kCtrlC) {
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(hwnd(), EM_SETSEL, end, end);
+    return 0;
+  }
+  return Control::WndProc(msg, wparam, lparam);
 }
 
 bool Edit::OnCommand(UINT code) {

@@ -10,6 +10,9 @@ namespace zv::ui {
 struct EditArgs : ControlArgs {
   bool multiLine = false;
   bool readOnly = false;
+  // With readOnly: every typed key but Ctrl+C is dropped and collapses the
+  // selection (the system's read-only edit keeps it).
+  bool copyOnly = false;
   bool border = true;
   bool horizontalScroll = true;  // off: long lines wrap (multi-line)
   bool verticalScroll = false;
@@ -29,11 +32,13 @@ class Edit : public Control {
   std::function<void()> onFocusLost;
 
  protected:
+  LRESULT WndProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
   bool OnCommand(UINT code) override;
   HBRUSH OnControlColour(HDC dc) override;
 
  private:
   int backgroundColour_ = -1;
+  bool copyOnly_ = false;
 };
 
 }  // namespace zv::ui

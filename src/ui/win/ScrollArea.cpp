@@ -57,9 +57,11 @@ void ScrollArea::LayoutChildren() {
   Control::LayoutChildren();
 }
 
+// Moved children leave their old picture behind: everything is drawn again.
 void ScrollArea::ScrollTo(int position) {
   position_ = position;
   LayoutChildren();
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT ScrollArea::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -2,9 +2,44 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace zv::ui {
+
+namespace {
+
+// State image 0 means none, so the list holds an empty picture first and
+// the check mark second.
+HIMAGELIST MakeMarkImages() {
+  const int size = ScaleForDpi(16);
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 2, 0);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  const COLORREF background = RGB(255, 0, 255);
+  const win::OwnedBrush fill(CreateSolidBrush(background));
+  const RECT all{0, 0, size, size};
+  for (const bool check : {false, true}) {
+    const win::OwnedBitmap picture(CreateCompatibleBitmap(screen, size, size));
+    HGDIOBJ oldBitmap = SelectObject(dc, picture.get());
+    FillRect(dc, &all, fill.get());
+    if (check) {
+      const win::Owned<win::traits::Gdi<HPEN>> pen(CreatePen(PS_SOLID, std::max(2, size / 8), RGB(0, 128, 0)));
+      HGDIOBJ oldPen = SelectObject(dc, pen.get());
+      const POINT line[] = {{size * 3 / 16, size * 8 / 16}, {size * 6 / 16, size * 12 / 16},
+                            {size * 13 / 16, size * 4 / 16}};
+      Polyline(dc, line, 3);
+      SelectObject(dc, oldPen);
+    }
+    SelectObject(dc, oldBitmap);
+    ImageList_AddMasked(list, picture.get(), background);
+  }
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return list;
+}
+
+}  // namespace
 
 bool TreeView::Create(const TreeViewArgs& args) {
   DWORD style = TVS_DISABLEDRAGDROP * !args.dragAndDrop;
@@ -20,6 +55,10 @@ bool TreeView::Create(const TreeViewArgs& args) {
   onContextMenu = args.onContextMenu;
   if (!Control::Create(args, WC_TREEVIEWW, style, args.border ? WS_EX_CLIENTEDGE : 0)) return false;
   if (args.indent > 0) SetIndent(args.indent);
+  if (args.marks) {
+    markImages_.reset(MakeMarkImages());
+    TreeView_SetImageList(hwnd(), markImages_.get(), TVSIL_STATE);
+  }
   return true;
 }
 
@@ -77,6 +116,8 @@ HTREEITEM TreeView::FirstChild(HTREEITEM node) const { return TreeView_GetChild(
 
 HTREEITEM TreeView::NextSibling(HTREEITEM node) const { return TreeView_GetNextSibling(hwnd(), node); }
 
+HTREEITEM TreeView::Parent(HTREEITEM node) const { return TreeView_GetParent(hwnd(), node); }
+
 HTREEITEM TreeView::NodeAt(POINT client) const {
   TVHITTESTINFO hit{};
   hit.pt = client;
@@ -95,6 +136,13 @@ void TreeView::SetRedraw(bool on) {
   SendMessageW(hwnd(), WM_SETREDRAW, on, 0);
   if (on) InvalidateRect(hwnd(), nullptr, TRUE);
 }
+
+void TreeView::SetMarked(HTREEITEM node, bool marked) {
+  if (!node || !markImages_) return;
+  TreeView_SetItemState(hwnd(), node, INDEXTOSTATEIMAGEMASK(marked ? 1 : 0), TVIS_STATEIMAGEMASK);
+}
+
+bool TreeView::IsMarked(HTREEITEM node) const { return ItemState(node, TVIS_STATEIMAGEMASK) != 0; }
 
 void TreeView::NotifyMouseUp(POINT client) {
   if (onMouseUp) onMouseUp(client);

@@ -3,6 +3,8 @@
 // gives it; the tree does not own what it points to.
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "ui/win/Control.h"
 // After windows.h, which Control.h brings.
@@ -20,6 +22,8 @@ struct TreeViewArgs : ControlArgs {
   // A right click selects the node under it before the context menu opens.
   bool rightClickSelects = true;
   int indent = 0;  // 0: the system's; else at 96 DPI
+  // Room before every node's text for a check mark that SetMarked shows.
+  bool marks = false;
   // The system tree selects its first node when it gets the focus with no
   // selection; off, a tree without a selection keeps none.
   bool selectOnFocus = false;
@@ -49,11 +53,15 @@ class TreeView : public Control {
   HTREEITEM FirstRoot() const;
   HTREEITEM FirstChild(HTREEITEM node) const;
   HTREEITEM NextSibling(HTREEITEM node) const;
+  HTREEITEM Parent(HTREEITEM node) const;
   HTREEITEM NodeAt(POINT client) const;
   // The node's rectangle (text part), client coordinates.
   RECT NodeRect(HTREEITEM node) const;
   // WM_SETREDRAW: off while the tree is filled, on again afterwards.
   void SetRedraw(bool on);
+  // A check mark before a node's text (its state image); needs `marks`.
+  void SetMarked(HTREEITEM node, bool marked);
+  bool IsMarked(HTREEITEM node) const;
 
   std::function<void()> onSelectionChanged;
   std::function<void()> onDoubleClick;
@@ -68,6 +76,10 @@ class TreeView : public Control {
   UINT ItemState(HTREEITEM node, UINT mask) const;
   void NotifyMouseUp(POINT client);
 
+  struct ImageListDeleter {
+    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
+  };
+  std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListDeleter> markImages_;
   bool rightClickSelects_ = true;
   bool selectOnFocus_ = false;
   bool gettingFocus_ = false;

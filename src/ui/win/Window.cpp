@@ -8,6 +8,7 @@ win::OwnedFont MakeFont(const FontArgs& args) {
   lf.lfWeight = args.weight;
   lf.lfCharSet = args.charSet;
   lf.lfQuality = DEFAULT_QUALITY;
+  if (args.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   lstrcpynW(lf.lfFaceName, args.name.c_str(), LF_FACESIZE);
   return win::OwnedFont(CreateFontIndirectW(&lf));
 }
@@ -91,6 +92,10 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       if (onSize && wparam != SIZE_MINIMIZED) onSize();
       return result;
     }
+  }
+  if (msg >= WM_APP && msg <= 0xBFFF && onAppMessage) {
+    onAppMessage(msg, wparam, lparam);
+    return 0;
   }
   return Control::WndProc(msg, wparam, lparam);
 }

@@ -17,6 +17,8 @@ struct FontArgs {
   int height = 11;  // character height at 96 DPI
   BYTE charSet = DEFAULT_CHARSET;
   int weight = FW_NORMAL;
+  // Where the named font is missing, the system picks a fixed-pitch one.
+  bool fixedPitch = false;
 };
 
 // An owned font made from FontArgs at the screen's DPI.
@@ -51,6 +53,8 @@ class Window : public Control {
   std::function<void()> onMaximizeRequest;
   std::function<void()> onSize;
   std::function<void(UINT id)> onMenuCommand;
+  // Messages from WM_APP up, which other threads post to the window.
+  std::function<void(UINT msg, WPARAM wparam, LPARAM lparam)> onAppMessage;
 
   // Ends the message loop when this window is destroyed.
   void QuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
