@@ -18,6 +18,7 @@
 
 #include "BenchSupport.h"
 #include "BigIni.h"
+#include "OtherInis.h"
 #include "foundation/XIniFile.h"
 
 namespace zv::bench {
@@ -141,6 +142,21 @@ int CountKey(void* user, const char*, const char*, const char*) {
   return 1;
 }
 
+// --- many new keys in one section, as `im` adds them: each looked for
+// first, then appended ---
+
+void AddNewKeysZarvo(benchmark::State& state) {
+  std::vector<std::wstring> keys;
+  for (int64_t k = 0; k < state.range(0); ++k) keys.push_back(L"new" + std::to_wstring(k));
+  TimeEach(state, LoadZarvo, [&keys](std::unique_ptr<TXIniDocument>& doc) {
+    doc->SelectSection(Wide(BigIniSection(0)));
+    doc->CaseSensitive = false;
+    for (const std::wstring& key : keys)
+      if (doc->FindCurrentKey(key) < 1) doc->AppendCurrentValue(key, L"1");
+    doc->Save();
+  });
+}
+
 void LoadInih(benchmark::State& state) {
   TimeEach(state, [] {
     size_t keys = 0;
@@ -158,8 +174,20 @@ const bool kRegistered = [] {
   RegisterTimed("Ini/LoadSave/SimpleIni", LoadSaveSimpleIni, kRepetitions);
   RegisterTimed("Ini/Write1000Save/zarvo", WriteSaveZarvo, kRepetitions);
   RegisterTimed("Ini/Write1000Save/SimpleIni", WriteSaveSimpleIni, kRepetitions);
+  RegisterTimed("Ini/AddNewKeysSave/zarvo", AddNewKeysZarvo, 3)->Arg(20000)->Arg(200000);
   return true;
 }();
 
 }  // namespace
+
+int InihParse(const char* path) {
+  size_t keys = 0;
+  return ini_parse(path, CountKey, &keys);
+}
+
+bool SimpleIniLoadSave(const char* path) {
+  CSimpleIniA ini(true);
+  return ini.LoadFile(path) >= 0 && ini.SaveFile(path) >= 0;
+}
+
 }  // namespace zv::bench

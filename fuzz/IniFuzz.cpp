@@ -39,7 +39,7 @@ void CheckLookups(const TXIniDocument& doc) {
     Require(found >= 0 && found <= i, "a section is not found by its own name");
     const TXIniSection& section = doc.Sections()[static_cast<size_t>(i)];
     for (size_t j = 1; j < section.LineCount(); ++j) {
-      const std::wstring_view line = section.Line(j);
+      const std::wstring line = section.Line(j);
       const std::wstring name(line.substr(0, line.find(L'=')));
       const int32_t key = doc.FindKey(i, name);
       Require(key >= 1 && static_cast<size_t>(key) <= j, "a key is not found by its own name");

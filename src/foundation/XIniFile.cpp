@@ -1,7 +1,9 @@
 #include "foundation/XIniFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "foundation/TextUtils.h"
 #include "platform/FileSystem.h"
@@ -10,16 +12,16 @@
 namespace zv {
 namespace {
 
-// A section with one empty Trailer.
-TXIniSection NewSection(const std::wstring& name) {
-  return TXIniSection(name, std::vector<std::wstring_view>{std::wstring_view()});
+template <class Char>
+std::basic_string_view<Char> NamePart(std::basic_string_view<Char> line) {
+  return line.substr(0, line.find(Char('=')));
 }
 
-std::wstring_view NamePart(std::wstring_view line) { return line.substr(0, line.find(L'=')); }
-
-std::wstring ValuePart(std::wstring_view line) {
-  const size_t eq = line.find(L'=');
-  return eq == std::wstring_view::npos ? std::wstring() : std::wstring(line.substr(eq + 1));
+// The text after the first "=", or nothing.
+template <class Char>
+std::basic_string_view<Char> ValuePart(std::basic_string_view<Char> line) {
+  const size_t eq = line.find(Char('='));
+  return eq == line.npos ? std::basic_string_view<Char>() : line.substr(eq + 1);
 }
 
 std::wstring KeyLine(const std::wstring& key, std::wstring_view value) {
@@ -27,6 +29,39 @@ std::wstring KeyLine(const std::wstring& key, std::wstring_view value) {
   line.reserve(key.size() + 1 + value.size());
   return line.append(key).append(1, L'=').append(value);
 }
+
+// --- names of keys ---
+
+wchar_t Unit(char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
+wchar_t Unit(wchar_t c) { return c; }
+
+// An ASCII byte is the same character in every 8-bit encoding, and no byte
+// of a longer character is ASCII, so ASCII names compare as they are.
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+wchar_t Folded(wchar_t c, bool caseSensitive) { return caseSensitive ? c : CharToLower(c); }
+
+// Characters compared one by one, after lower-casing both when not
+// caseSensitive: the rule SameTextNoCase follows.
+template <class Name>
+bool SameName(Name name, std::wstring_view key, bool caseSensitive) {
+  if (name.size() != key.size()) return false;
+  for (size_t k = 0; k < key.size(); ++k)
+    if (Folded(Unit(name[k]), caseSensitive) != Folded(key[k], caseSensitive)) return false;
+  return true;
+}
+
+// Names that SameName finds equal hash the same.
+template <class Name>
+uint64_t NameHash(Name name, bool caseSensitive) {
+  uint64_t hash = 14695981039346656037u;
+  for (const auto c : name) hash = (hash ^ static_cast<uint32_t>(Folded(Unit(c), caseSensitive))) * 1099511628211u;
+  return hash;
+}
+
+// --- splitting a text into lines ---
 
 // Text is split into lines on its raw units: the bytes of an 8-bit
 // encoding, or wide characters. Every encoding read as bytes keeps bytes
@@ -101,60 +136,126 @@ void ForEachLine(std::basic_string_view<Char> text, AddLine addLine) {
 // "[name]trailer" or ";[name]trailer" (`commented`): the name runs from the
 // first '[' to the first ']' after it, or to the end of the line. The Trailer
 // of a commented header keeps its trailing blanks.
-TXIniSection ParseHeader(std::wstring_view line, bool commented) {
+TXIniSection ParseHeader(TXIniText& text, std::wstring_view line, bool commented) {
   const size_t open = line.find(L'[');
   const size_t close = line.find(L']', open + 1);
   std::wstring name(line.substr(open + 1, close == line.npos ? close : close - open - 1));
   std::wstring_view trailer = close == line.npos ? std::wstring_view() : line.substr(close + 1);
-  if (commented) return TXIniSection(CommentedSectionMark + name, std::vector{trailer});
-  return TXIniSection(std::move(name), std::vector{WithoutTrailingBlanks(trailer)});
+  if (commented) return TXIniSection(text, CommentedSectionMark + name, text.Keep(trailer));
+  return TXIniSection(text, std::move(name), text.Keep(WithoutTrailingBlanks(trailer)));
 }
 
-// Hands the text Save writes to out.Append, piece by piece.
-template <class Out>
-void WriteDocumentText(const TXIniDocument& doc, Out& out) {
-  const std::wstring_view eol = doc.LineBreakStyle == LineBreak::kLf ? L"\n" : L"\r\n";
-  const std::vector<TXIniSection>& sections = doc.Sections();
-  const TXIniSection& preamble = sections[0];
-  for (size_t j = 1; j < preamble.LineCount(); ++j) out.AppendLine(preamble.Line(j), eol);
-  if (preamble.LineCount() > 1) out.Append(eol);
+// Header lines are decoded whole (their names are kept as text); body lines
+// stay where they are.
+std::wstring HeaderText(const TXIniText& text, std::string_view line) { return text.Decode(line); }
+std::wstring_view HeaderText(const TXIniText&, std::wstring_view line) { return line; }
+
+// Adds the lines of `units`, a part of the text held, to the sections.
+template <class Char>
+void ParseLines(TXIniText& text, std::vector<TXIniSection>& sections, std::basic_string_view<Char> units) {
+  ForEachLine(units, [&](std::basic_string_view<Char> line) {
+    const bool commented = line.size() > 1 && line[0] == Char(';') && line[1] == Char('[');
+    if (commented || line[0] == Char('['))
+      sections.push_back(ParseHeader(text, HeaderText(text, line), commented));
+    else
+      sections.back().AppendLine(text.RefOf(WithoutTrailingBlanks(line)));
+  });
+}
+
+// A section with one empty Trailer.
+TXIniSection NewSection(const TXIniText& text, const std::wstring& name) { return TXIniSection(text, name, TLineRef{}); }
+
+// --- the text Save writes ---
+
+// Hands the text Save writes to `out`, piece by piece: Text for the
+// document's own pieces (brackets, names), Line for each line as the
+// section holds it, Eol for each line break.
+template <class Sections, class Out>
+void WriteDocumentText(Sections& sections, Out& out) {
+  const auto line = [&out](auto&& held) {
+    out.Line(held);
+    out.Eol();
+  };
+  auto& preamble = sections[0];
+  preamble.ForEachLine(1, line);
+  if (preamble.LineCount() > 1) out.Eol();
   for (size_t i = 1; i < sections.size(); ++i) {
-    const TXIniSection& section = sections[i];
+    auto& section = sections[i];
     const bool commented = !section.name.empty() && section.name[0] == CommentedSectionMark;
-    out.Append(commented ? L";[" : L"[");
-    out.Append(std::wstring_view(section.name).substr(commented ? 1 : 0));
-    out.Append(L"]");
-    if (section.LineCount() == 0) out.Append(eol);
-    for (size_t j = 0; j < section.LineCount(); ++j) out.AppendLine(section.Line(j), eol);
-    out.Append(eol);
+    out.Text(commented ? L";[" : L"[");
+    out.Text(std::wstring_view(section.name).substr(commented ? 1 : 0));
+    out.Text(L"]");
+    if (section.LineCount() == 0) out.Eol();
+    section.ForEachLine(0, line);
+    out.Eol();
   }
 }
 
-struct WideText {
-  std::wstring text;
-  void Append(std::wstring_view piece) { text.append(piece); }
-  void AppendLine(std::wstring_view line, std::wstring_view eol) { text.append(line).append(eol); }
+std::wstring_view EolText(LineBreak style) { return style == LineBreak::kLf ? L"\n" : L"\r\n"; }
+
+std::string Encoded(std::wstring_view text, TTextEncoding encoding) {
+  std::string bytes;
+  AppendEncoded(bytes, text, encoding);
+  return bytes;
+}
+
+// Text without a mark whose first line starts like one (its blanks were
+// removed on loading) would be read back in another encoding; a blank in
+// front keeps it what it is, and loading drops that blank again.
+bool NeedsBlankInFront(TTextEncoding encoding, std::string_view text) {
+  return encoding == teAnsi && DetectTextEncoding(text, nullptr) != teAnsi;
+}
+
+class WideOut {
+ public:
+  WideOut(const TXIniText& text, LineBreak style) : text_(text), eol_(EolText(style)) {}
+  void Text(std::wstring_view piece) { out.append(piece); }
+  void Line(std::wstring_view line) { out.append(line); }
+  void Line(TLineRef line) { out.append(text_.Decode(line)); }
+  void Eol() { out.append(eol_); }
+  std::wstring out;
+
+ private:
+  const TXIniText& text_;
+  std::wstring_view eol_;
 };
 
-struct TextSize {
-  size_t units = 0;
-  void Append(std::wstring_view piece) { units += piece.size(); }
-  void AppendLine(std::wstring_view line, std::wstring_view eol) { units += line.size() + eol.size(); }
+// About how many bytes the text takes: exact for lines held as bytes, one
+// or two bytes a character for the rest.
+class ByteCount {
+ public:
+  ByteCount(TTextEncoding encoding, LineBreak style)
+      : unitBytes_(encoding == teAnsi || encoding == teUtf8 ? 1 : 2), eolUnits_(EolText(style).size()) {}
+  void Text(std::wstring_view piece) { bytes += piece.size() * unitBytes_; }
+  void Line(std::wstring_view line) { Text(line); }
+  void Line(TLineRef line) { bytes += TXIniText::SizeOf(line) * (TXIniText::IsWide(line) ? unitBytes_ : 1); }
+  void Eol() { bytes += eolUnits_ * unitBytes_; }
+  size_t bytes = 0;
+
+ private:
+  size_t unitBytes_;
+  size_t eolUnits_;
 };
 
-// Encodes the text Save writes into its bytes. The bytes are reserved for
-// the whole text at once; the system's ANSI conversion gets chunks of it,
-// every other encoding each piece as it comes. Pieces are whole lines,
-// names, brackets and line breaks, so no chunk ends inside a surrogate pair.
+// Encodes the text into new bytes reserved once. Lines held as bytes in the
+// document's encoding are copied as they are. The system's ANSI conversion
+// gets the other text in chunks, every other encoding each piece as it
+// comes. Pieces are whole lines, names, brackets and line breaks, so no
+// chunk ends inside a surrogate pair.
 class TextEncoder {
  public:
-  TextEncoder(TTextEncoding encoding, size_t units)
-      : encoding_(encoding), chunked_(encoding == teAnsi && !kAnsiIsUtf8), bytes_(EncodingMark(encoding)) {
-    const bool wide = encoding != teAnsi && encoding != teUtf8;
-    bytes_.reserve(bytes_.size() + units * (wide ? 2 : 1));
+  TextEncoder(const TXIniText& text, TTextEncoding encoding, LineBreak style, size_t reserve)
+      : text_(text),
+        encoding_(encoding),
+        chunked_(encoding == teAnsi && !kAnsiIsUtf8),
+        bytesAsIs_(text.ByteEncoding() == encoding),
+        eol_(EolText(style)),
+        eolBytes_(Encoded(eol_, encoding)),
+        bytes_(EncodingMark(encoding)) {
+    bytes_.reserve(bytes_.size() + reserve);
     if (chunked_) chunk_.reserve(2 * kChunkSize);
   }
-  void Append(std::wstring_view piece) {
+  void Text(std::wstring_view piece) {
     if (!chunked_) {
       AppendEncoded(bytes_, piece, encoding_);
       return;
@@ -162,71 +263,198 @@ class TextEncoder {
     chunk_.append(piece);
     if (chunk_.size() >= kChunkSize) Flush();
   }
-  // A line and its line break, whose bytes are the same every time.
-  void AppendLine(std::wstring_view line, std::wstring_view eol) {
-    Append(line);
-    if (chunked_) {
-      Append(eol);
-      return;
+  void Line(std::wstring_view line) { Text(line); }
+  void Line(TLineRef line) {
+    if (TXIniText::IsWide(line)) {
+      Text(text_.WideOf(line));
+    } else if (bytesAsIs_) {
+      Flush();
+      bytes_.append(text_.BytesOf(line));
+    } else {
+      Text(text_.Decode(line));
     }
-    if (eolBytes_.empty()) AppendEncoded(eolBytes_, eol, encoding_);
-    bytes_.append(eolBytes_);
+  }
+  void Eol() {
+    if (chunked_)
+      Text(eol_);
+    else
+      bytes_.append(eolBytes_);
   }
   std::string Finish() {
     Flush();
+    if (NeedsBlankInFront(encoding_, bytes_)) bytes_.insert(0, 1, ' ');
     return std::move(bytes_);
   }
 
  private:
   static constexpr size_t kChunkSize = 16384;
   void Flush() {
+    if (chunk_.empty()) return;
     AppendEncoded(bytes_, chunk_, encoding_);
     chunk_.clear();
   }
+  const TXIniText& text_;
   TTextEncoding encoding_;
   bool chunked_;
+  bool bytesAsIs_;
+  std::wstring_view eol_;
+  std::string eolBytes_;
   std::string bytes_;
   std::wstring chunk_;
-  std::string eolBytes_;
 };
 
-// Adds the lines of `text` to the sections; `decode` turns a line of raw
-// units into a view of the decoded line that the document keeps.
-template <class Char, class Decode>
-void ParseLines(std::vector<TXIniSection>& sections, std::basic_string_view<Char> text, Decode decode) {
-  ForEachLine(text, [&](std::basic_string_view<Char> line) {
-    const bool commented = line.size() > 1 && line[0] == Char(';') && line[1] == Char('[');
-    if (commented || line[0] == Char('['))
-      sections.push_back(ParseHeader(decode(line), commented));
-    else
-      sections.back().AppendLine(decode(WithoutTrailingBlanks(line)));
-  });
+// --- saving over the bytes held ---
+//
+// The text Save writes is laid over the bytes the document holds, so a save
+// needs no second copy of a large file. Lines held as bytes keep their order
+// in both, so the stretches of bytes that move towards the start can move
+// first, from the start on, and those that move towards the end next, from
+// the end on: neither overwrites a stretch that has yet to move. What is not
+// moved (names, lines written since, line breaks) is written last, into the
+// gaps.
+
+// A stretch of the bytes held: where it is and where it goes, the new place
+// counted from the end of the text's mark.
+struct Stretch {
+  size_t from = 0;
+  size_t to = 0;
+  size_t size = 0;
+};
+
+// Whether `piece` is in `bytes` at `at` (<= bytes.size()); called for every
+// line, so kept to a plain loop over its one or two bytes.
+bool FollowedBy(std::string_view bytes, size_t at, std::string_view piece) {
+  if (bytes.size() - at < piece.size()) return false;
+  for (size_t k = 0; k < piece.size(); ++k)
+    if (bytes[at + k] != piece[k]) return false;
+  return true;
 }
 
-// The decoded lines of an 8-bit text go one after the other into one
-// buffer; no line decodes to more units than it has bytes.
-template <class DecodeInto>
-void ParseBytes(std::vector<TXIniSection>& sections, std::string_view bytes, wchar_t* buffer, DecodeInto decodeInto) {
-  ParseLines(sections, bytes, [&buffer, decodeInto](std::string_view line) {
-    const wchar_t* start = buffer;
-    buffer += decodeInto(line, buffer);
-    return std::wstring_view(start, static_cast<size_t>(buffer - start));
-  });
+// Finds the moves, the size of the new text and its first bytes. Lines are
+// merged into one move with the line breaks that follow them when those are
+// already the ones written.
+class MovePlanner {
+ public:
+  MovePlanner(const TXIniText& text, TTextEncoding encoding, std::string_view eol)
+      : text_(text), encoding_(encoding), eol_(eol) {}
+  void Text(std::wstring_view piece) {
+    scratch_.clear();
+    AppendEncoded(scratch_, piece, encoding_);
+    Insert(scratch_);
+  }
+  void Line(std::wstring_view line) { Text(line); }
+  void Line(TLineRef line) {
+    if (TXIniText::IsWide(line)) return Text(text_.WideOf(line));
+    if (TXIniText::SizeOf(line) == 0) return;
+    if (line.pos < movedUpTo_) ordered_ = false;
+    Move(line.pos, text_.BytesOf(line));
+  }
+  void Eol() {
+    if (lastWasMoved_ && FollowedBy(text_.Bytes().View(), movedUpTo_, eol_))
+      Move(movedUpTo_, eol_);
+    else
+      Insert(eol_);
+  }
+
+  // False when lines held as bytes are not in the order of the text.
+  bool Ordered() const { return ordered_; }
+  size_t Size() const { return size_; }
+  std::string_view Head() const { return head_; }
+  const std::vector<Stretch>& Moves() const { return moves_; }
+
+ private:
+  void Insert(std::string_view bytes) {
+    Look(bytes);
+    size_ += bytes.size();
+    lastWasMoved_ = false;
+  }
+  void Move(size_t from, std::string_view bytes) {
+    Look(bytes);
+    Stretch* last = moves_.empty() ? nullptr : &moves_.back();
+    if (last && last->from + last->size == from && last->to + last->size == size_)
+      last->size += bytes.size();
+    else
+      moves_.push_back({from, size_, bytes.size()});
+    size_ += bytes.size();
+    movedUpTo_ = from + bytes.size();
+    lastWasMoved_ = true;
+  }
+  // The first bytes decide whether the text needs a blank in front.
+  void Look(std::string_view bytes) { head_.append(bytes.substr(0, kHeadSize - std::min(kHeadSize, head_.size()))); }
+
+  static constexpr size_t kHeadSize = 4;  // the longest mark
+  const TXIniText& text_;
+  TTextEncoding encoding_;
+  std::string_view eol_;
+  std::vector<Stretch> moves_;
+  std::string scratch_;
+  std::string head_;
+  size_t size_ = 0;
+  size_t movedUpTo_ = 0;
+  bool lastWasMoved_ = false;
+  bool ordered_ = true;
+};
+
+void ApplyMoves(char* data, const std::vector<Stretch>& moves, size_t start) {
+  for (const Stretch& move : moves)
+    if (start + move.to < move.from) std::memmove(data + start + move.to, data + move.from, move.size);
+  for (auto move = moves.rbegin(); move != moves.rend(); ++move)
+    if (start + move->to > move->from) std::memmove(data + start + move->to, data + move->from, move->size);
 }
+
+// Writes what was not moved and points each line held as bytes at its new
+// place. Line breaks that moved with their lines are written again: they are
+// the same bytes.
+class GapFiller {
+ public:
+  GapFiller(TXIniText& text, TTextEncoding encoding, std::string_view eol, size_t start)
+      : text_(text), encoding_(encoding), eol_(eol), out_(text.Bytes().data()), at_(start) {}
+  void Text(std::wstring_view piece) {
+    scratch_.clear();
+    AppendEncoded(scratch_, piece, encoding_);
+    Put(scratch_);
+  }
+  void Line(std::wstring_view line) { Text(line); }
+  void Line(TLineRef& line) {
+    if (TXIniText::IsWide(line)) return Text(text_.WideOf(line));
+    line.pos = static_cast<uint32_t>(at_);
+    at_ += TXIniText::SizeOf(line);
+  }
+  void Eol() { Put(eol_); }
+
+ private:
+  void Put(std::string_view bytes) {
+    std::memcpy(out_ + at_, bytes.data(), bytes.size());
+    at_ += bytes.size();
+  }
+  TXIniText& text_;
+  TTextEncoding encoding_;
+  std::string_view eol_;
+  std::string scratch_;
+  char* out_;
+  size_t at_;
+};
 
 }  // namespace
 
 // --- sections ---
 
-TXIniSection::TXIniSection(std::wstring name, TStringList lines) : name(std::move(name)), list_(std::move(lines)) {}
+TXIniSection::TXIniSection(const TXIniText& text, std::wstring name, TStringList lines)
+    : name(std::move(name)), text_(&text), list_(std::move(lines)) {}
 
-TXIniSection::TXIniSection(std::wstring name, std::vector<std::wstring_view> lines)
-    : name(std::move(name)), views_(std::move(lines)) {}
+TXIniSection::TXIniSection(const TXIniText& text, std::wstring name, TLineRef trailer)
+    : name(std::move(name)), text_(&text), refs_{trailer} {}
+
+std::wstring TXIniSection::Line(size_t j) const { return list_ ? (*list_)[j] : text_->Decode(refs_[j]); }
 
 TStringList& TXIniSection::Lines() {
   if (!list_) {
-    list_.emplace(views_.begin(), views_.end());
-    views_ = {};
+    TStringList lines;
+    lines.reserve(refs_.size());
+    for (const TLineRef line : refs_) lines.push_back(text_->Decode(line));
+    list_ = std::move(lines);
+    std::vector<TLineRef>().swap(refs_);
+    ForgetKeys();
   }
   return *list_;
 }
@@ -234,76 +462,147 @@ TStringList& TXIniSection::Lines() {
 // Making the list changes how the lines are held, not what they are.
 const TStringList& TXIniSection::Lines() const { return const_cast<TXIniSection*>(this)->Lines(); }
 
-void TXIniSection::SetLine(size_t j, std::wstring_view kept) {
-  if (list_)
-    (*list_)[j] = kept;
-  else
-    views_[j] = kept;
+bool TXIniSection::NameMatches(size_t j, std::wstring_view key, bool caseSensitive) const {
+  if (list_) return SameName(NamePart(std::wstring_view((*list_)[j])), key, caseSensitive);
+  const TLineRef line = refs_[j];
+  if (TXIniText::IsWide(line)) return SameName(NamePart(text_->WideOf(line)), key, caseSensitive);
+  const std::string_view name = NamePart(text_->BytesOf(line));
+  if (IsAscii(name)) return SameName(name, key, caseSensitive);
+  return SameName(std::wstring_view(text_->Decode(name)), key, caseSensitive);
 }
 
-void TXIniSection::AppendLine(std::wstring_view kept) {
-  if (list_)
-    list_->emplace_back(kept);
-  else
-    views_.push_back(kept);
+uint64_t TXIniSection::NameHashOf(TLineRef line, bool caseSensitive) const {
+  if (TXIniText::IsWide(line)) return NameHash(NamePart(text_->WideOf(line)), caseSensitive);
+  const std::string_view name = NamePart(text_->BytesOf(line));
+  if (IsAscii(name)) return NameHash(name, caseSensitive);
+  return NameHash(std::wstring_view(text_->Decode(name)), caseSensitive);
+}
+
+int32_t TXIniSection::FindKey(std::wstring_view key, bool caseSensitive) const {
+  if (!list_ && refs_.size() >= kIndexedLineCount) return FindIndexedKey(key, caseSensitive);
+  return FindKeyFrom(1, key, caseSensitive);
+}
+
+int32_t TXIniSection::FindKeyFrom(size_t first, std::wstring_view key, bool caseSensitive) const {
+  for (size_t j = first; j < LineCount(); ++j)
+    if (NameMatches(j, key, caseSensitive)) return static_cast<int32_t>(j);
+  return -1;
+}
+
+// The index keeps the first line of each hash of a name part: a name that
+// hashes to nothing there is in no line, and the first line that matches is
+// never before the one kept for its hash.
+int32_t TXIniSection::FindIndexedKey(std::wstring_view key, bool caseSensitive) const {
+  if (!keys_ || keys_->caseSensitive != caseSensitive) {
+    keys_.emplace();
+    keys_->caseSensitive = caseSensitive;
+    keys_->firstLine.reserve(refs_.size());
+    for (size_t j = 1; j < refs_.size(); ++j)
+      keys_->firstLine.try_emplace(NameHashOf(refs_[j], caseSensitive), static_cast<uint32_t>(j));
+  }
+  const auto found = keys_->firstLine.find(NameHash(key, caseSensitive));
+  if (found == keys_->firstLine.end()) return -1;
+  if (NameMatches(found->second, key, caseSensitive)) return static_cast<int32_t>(found->second);
+  return FindKeyFrom(found->second + 1, key, caseSensitive);  // another name of the same hash
+}
+
+std::wstring TXIniSection::ValueOf(size_t j) const {
+  if (list_) return std::wstring(ValuePart(std::wstring_view((*list_)[j])));
+  const TLineRef line = refs_[j];
+  if (TXIniText::IsWide(line)) return std::wstring(ValuePart(text_->WideOf(line)));
+  return text_->Decode(ValuePart(text_->BytesOf(line)));
+}
+
+void TXIniSection::SetLine(size_t j, TLineRef line) {
+  if (list_) {
+    (*list_)[j] = text_->Decode(line);
+    return;
+  }
+  // The index stays right while the line's hash does.
+  if (keys_ && j > 0 && NameHashOf(refs_[j], keys_->caseSensitive) != NameHashOf(line, keys_->caseSensitive))
+    ForgetKeys();
+  refs_[j] = line;
+}
+
+void TXIniSection::AppendLine(TLineRef line) {
+  if (list_) {
+    list_->push_back(text_->Decode(line));
+    return;
+  }
+  refs_.push_back(line);
+  if (keys_) keys_->firstLine.try_emplace(NameHashOf(line, keys_->caseSensitive), static_cast<uint32_t>(refs_.size() - 1));
 }
 
 void TXIniSection::EraseLine(size_t j) {
-  if (list_)
+  if (list_) {
     list_->erase(list_->begin() + static_cast<std::ptrdiff_t>(j));
-  else
-    views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(j));
+    return;
+  }
+  refs_.erase(refs_.begin() + static_cast<std::ptrdiff_t>(j));
+  ForgetKeys();
 }
 
 void TXIniSection::SetLines(TStringList lines) {
-  views_ = {};
+  std::vector<TLineRef>().swap(refs_);
   list_ = std::move(lines);
+  ForgetKeys();
 }
 
 void TXIniSection::Clear() {
   list_.reset();
-  views_.assign(1, std::wstring_view());
+  refs_.assign(1, TLineRef{});
+  ForgetKeys();
 }
 
 // --- loading ---
 
-// Both parse into the document's own list of sections and then tell it the
-// list changed.
 void ParseXIniText(TXIniDocument& doc, const std::wstring& text) {
-  ParseLines(doc.sections_, doc.KeepText(text), [](std::wstring_view line) { return line; });
+  ParseLines(doc.text_, doc.sections_, doc.text_.AddWide(text));
   doc.SectionsRearranged();
 }
 
 void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes) {
+  TLargeBuffer copy;
+  copy.Append(bytes);
+  doc.LoadBytes(std::move(copy));
+}
+
+bool TXIniDocument::LoadBytes(TLargeBuffer bytes) {
   size_t markLength = 0;
-  doc.Encoding = DetectTextEncoding(bytes, &markLength);
-  bytes.remove_prefix(markLength);
-  if (doc.Encoding == teAnsi || doc.Encoding == teUtf8) {
-    bytes = bytes.substr(0, bytes.find('\0'));  // the text ends at its first NUL
-    doc.LineBreakStyle = DetectLineBreak(bytes);
-    using DecodeInto = size_t (*)(std::string_view, wchar_t*);
-    const DecodeInto decode = doc.Encoding == teUtf8 ? DecodeInto(Utf8ToWide) : DecodeInto(AnsiToWide);
-    ParseBytes(doc.sections_, bytes, doc.KeepBuffer(bytes.size()), decode);
+  const TTextEncoding encoding = DetectTextEncoding(bytes.View(), &markLength);
+  if (text_.UseBytesIn(encoding)) {
+    if (text_.Bytes().size() + bytes.size() > TXIniText::kMaxUnits) return false;
+    std::string_view units = text_.AddBytes(std::move(bytes)).substr(markLength);
+    LineBreakStyle = DetectLineBreak(units);
+    ParseLines(text_, sections_, units);
   } else {
-    const std::wstring_view text = doc.KeepText(DecodeText(bytes, doc.Encoding));
-    doc.LineBreakStyle = DetectLineBreak(text);
-    ParseLines(doc.sections_, text, [](std::wstring_view line) { return line; });
+    const std::string_view body = bytes.View().substr(markLength);
+    if (IsUtf16(encoding) && body.size() % 2 != 0) oddTail_ = body.back();
+    std::wstring decoded = DecodeText(body, encoding);
+    if (decoded.size() > TXIniText::kMaxUnits) return false;
+    bytes = TLargeBuffer();
+    const std::wstring_view units = text_.AddWide(std::move(decoded));
+    LineBreakStyle = DetectLineBreak(units);
+    ParseLines(text_, sections_, units);
   }
-  doc.SectionsRearranged();
+  Encoding = encoding;
+  SectionsRearranged();
+  return true;
 }
 
 std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& fileName) {
   auto doc = std::make_unique<TXIniDocument>();
   doc->FileName = fileName;
   doc->Files = &files;
-  std::string bytes;
-  switch (files.ReadWholeFile(fileName, bytes)) {
+  TLargeBuffer bytes;
+  switch (files.ReadLargeFile(fileName, bytes)) {
     case ReadResult::kMissing: return doc;
     case ReadResult::kUnreadable: return nullptr;
     case ReadResult::kOk: break;
   }
   doc->FileExisted = true;
-  ParseXIniBytes(*doc, bytes);
+  // A text too large to hold is left as unreadable, so it is never overwritten.
+  if (!doc->LoadBytes(std::move(bytes))) return nullptr;
   return doc;
 }
 
@@ -334,16 +633,10 @@ uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::
 
 // --- the document ---
 
-TXIniDocument::TXIniDocument() { AppendSection(NewSection(std::wstring())); }
+TXIniDocument::TXIniDocument() { AppendSection(NewSection(text_, std::wstring())); }
 
 TXIniDocument::~TXIniDocument() {
   if (AutoSave) SaveIfModified();
-}
-
-std::wstring_view TXIniDocument::KeepText(std::wstring text) { return texts_.emplace_back(std::move(text)); }
-
-wchar_t* TXIniDocument::KeepBuffer(size_t units) {
-  return buffers_.emplace_back(std::make_unique_for_overwrite<wchar_t[]>(units)).get();
 }
 
 bool TXIniDocument::NamesEqual(const std::wstring& a, const std::wstring& b) const {
@@ -395,12 +688,12 @@ void TXIniDocument::ExchangeSectionLines(TStringList& lines) {
   if (Mode == ReadMode) {
     if (IsValidIndex(CurrentSection)) {
       const TXIniSection& own = sections_[static_cast<size_t>(CurrentSection)];
-      for (size_t j = 1; j < own.LineCount(); ++j) lines.emplace_back(own.Line(j));
+      for (size_t j = 1; j < own.LineCount(); ++j) lines.push_back(own.Line(j));
     }
     return;
   }
   if (!IsValidIndex(CurrentSection)) {
-    AppendSection(NewSection(CurrentSectionName));
+    AppendSection(NewSection(text_, CurrentSectionName));
     CurrentSection = LastSectionIndex();
   }
   TStringList own{std::wstring()};
@@ -475,19 +768,14 @@ int32_t TXIniDocument::SectionLineCount(int32_t i) const {
 
 int32_t TXIniDocument::FindKey(int32_t i, const std::wstring& key) const {
   if (!IsValidIndex(i)) return -2;
-  const TXIniSection& section = sections_[static_cast<size_t>(i)];
-  for (size_t j = 1; j < section.LineCount(); ++j) {
-    const std::wstring_view name = NamePart(section.Line(j));
-    if (CaseSensitive ? name == key : SameTextNoCase(name, key)) return static_cast<int32_t>(j);
-  }
-  return -1;
+  return sections_[static_cast<size_t>(i)].FindKey(key, CaseSensitive);
 }
 
 uint8_t TXIniDocument::ReadValue(int32_t i, const std::wstring& key, std::wstring& value) const {
   value.clear();
   const int32_t j = FindKey(i, key);
   if (j < 1) return 2;
-  value = ValuePart(sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j)));
+  value = sections_[static_cast<size_t>(i)].ValueOf(static_cast<size_t>(j));
   return 0;
 }
 
@@ -514,7 +802,7 @@ uint8_t TXIniDocument::ReadLine(int32_t i, int32_t j, std::wstring& name, std::w
   name.clear();
   value.clear();
   if (!IsValidIndex(i) || j < 0 || j >= SectionLineCount(i)) return 2;
-  const std::wstring_view line = sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j));
+  const std::wstring line = sections_[static_cast<size_t>(i)].Line(static_cast<size_t>(j));
   const size_t eq = line.find(L'=');
   name = line.substr(0, eq);
   if (eq == line.npos) return 1;
@@ -525,12 +813,12 @@ uint8_t TXIniDocument::ReadLine(int32_t i, int32_t j, std::wstring& name, std::w
 void TXIniDocument::WriteValue(int32_t i, const std::wstring& key, const std::wstring& value) {
   if (i < 0) {
     if (CurrentSectionName.empty()) return;
-    AppendSection(NewSection(CurrentSectionName));
+    AppendSection(NewSection(text_, CurrentSectionName));
     CurrentSection = i = LastSectionIndex();
   }
   if (!IsValidIndex(i)) return;
   TXIniSection& section = sections_[static_cast<size_t>(i)];
-  const std::wstring_view line = KeepText(KeyLine(key, value));
+  const TLineRef line = text_.Keep(KeyLine(key, value));
   const int32_t j = FindKey(i, key);
   if (j >= 1)
     section.SetLine(static_cast<size_t>(j), line);
@@ -552,7 +840,7 @@ void TXIniDocument::WriteSectionValue(const std::wstring& section, const std::ws
   int32_t i = FindSection(section);
   if (i < 0) {
     // Appended without its own save: WriteValue below saves once for both.
-    AppendSection(NewSection(section));
+    AppendSection(NewSection(text_, section));
     i = LastSectionIndex();
   }
   WriteValue(i, key, value);
@@ -560,7 +848,7 @@ void TXIniDocument::WriteSectionValue(const std::wstring& section, const std::ws
 
 void TXIniDocument::AppendValue(int32_t i, const std::wstring& key, const std::wstring& value) {
   if (!IsValidIndex(i)) return;
-  sections_[static_cast<size_t>(i)].AppendLine(KeepText(KeyLine(key, value)));
+  sections_[static_cast<size_t>(i)].AppendLine(text_.Keep(KeyLine(key, value)));
   Changed();
 }
 
@@ -569,7 +857,7 @@ void TXIniDocument::RenameKey(int32_t i, const std::wstring& key, const std::wst
   if (j < 1) return;
   TXIniSection& section = sections_[static_cast<size_t>(i)];
   const size_t line = static_cast<size_t>(j);
-  section.SetLine(line, KeepText(KeyLine(newKey, ValuePart(section.Line(line)))));
+  section.SetLine(line, text_.Keep(KeyLine(newKey, section.ValueOf(line))));
   Changed();
 }
 
@@ -584,7 +872,7 @@ void TXIniDocument::DeleteLine(int32_t i, int32_t j) {
   if (!IsChangeableIndex(i) || j < 0 || j >= SectionLineCount(i)) return;
   TXIniSection& section = sections_[static_cast<size_t>(i)];
   if (j == 0)
-    section.SetLine(0, std::wstring_view());
+    section.SetLine(0, TLineRef{});
   else
     section.EraseLine(static_cast<size_t>(j));
   Changed();
@@ -611,39 +899,57 @@ void TXIniDocument::RenameSection(int32_t i, const std::wstring& name) {
 }
 
 void TXIniDocument::AddSection(const std::wstring& name) {
-  AppendSection(NewSection(name));
+  AppendSection(NewSection(text_, name));
   Changed();
 }
 
 void TXIniDocument::InsertSection(int32_t i, const std::wstring& name, TStringList lines) {
   if (i < 1 || i > LastSectionIndex() + 1) return;
   if (lines.empty()) lines.emplace_back();
-  sections_.insert(sections_.begin() + i, TXIniSection(name, std::move(lines)));
+  sections_.insert(sections_.begin() + i, TXIniSection(text_, name, std::move(lines)));
   SectionsRearranged();
 }
 
 std::wstring TXIniDocument::BuildText() const {
-  WideText out;
-  WriteDocumentText(*this, out);
-  return std::move(out.text);
+  WideOut out(text_, LineBreakStyle);
+  WriteDocumentText(sections_, out);
+  return std::move(out.out);
 }
 
 std::string TXIniDocument::EncodedText() const {
-  TextSize size;
-  WriteDocumentText(*this, size);
-  TextEncoder out(Encoding, size.units);
-  WriteDocumentText(*this, out);
+  ByteCount count(Encoding, LineBreakStyle);
+  WriteDocumentText(sections_, count);
+  TextEncoder out(text_, Encoding, LineBreakStyle, count.bytes);
+  WriteDocumentText(sections_, out);
   std::string bytes = out.Finish();
-  // Text without a mark whose first line starts like one (its blanks were
-  // removed on loading) would be read back in another encoding; a blank in
-  // front keeps it what it is, and loading drops that blank again.
-  if (Encoding == teAnsi && DetectTextEncoding(bytes, nullptr) != teAnsi) bytes.insert(0, 1, ' ');
+  if (oddTail_ && IsUtf16(Encoding)) bytes.push_back(*oddTail_);
   return bytes;
+}
+
+bool TXIniDocument::RewriteBytes() {
+  if (!text_.UseBytesIn(Encoding)) return false;
+  const std::string eol = Encoded(EolText(LineBreakStyle), Encoding);
+  MovePlanner plan(text_, Encoding, eol);
+  WriteDocumentText(std::as_const(sections_), plan);
+  const std::string_view mark = NeedsBlankInFront(Encoding, plan.Head()) ? " " : EncodingMark(Encoding);
+  const size_t size = mark.size() + plan.Size();
+  if (!plan.Ordered() || size > TXIniText::kMaxUnits) return false;
+  TLargeBuffer& bytes = text_.Bytes();
+  if (bytes.size() < size) bytes.Resize(size);
+  ApplyMoves(bytes.data(), plan.Moves(), mark.size());
+  std::copy(mark.begin(), mark.end(), bytes.data());
+  GapFiller filler(text_, Encoding, eol, mark.size());
+  WriteDocumentText(sections_, filler);
+  bytes.Resize(size);
+  return true;
 }
 
 bool TXIniDocument::Save() {
   Modified = false;
-  return Files && Files->WriteFileAtomic(FileName, EncodedText());
+  std::string copy;
+  const bool inPlace = RewriteBytes();
+  if (!inPlace) copy = EncodedText();
+  return Files && Files->WriteFileAtomic(FileName, inPlace ? text_.Bytes().View() : std::string_view(copy));
 }
 
 bool TXIniDocument::SaveIfModified() { return Modified ? Save() : false; }

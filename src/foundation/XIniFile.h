@@ -4,7 +4,6 @@
 // commented-out sections and the order of everything survive a rewrite.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "foundation/TextEncoding.h"
+#include "foundation/XIniText.h"
 #include "platform/FileSystem.h"
 
 namespace zv {
@@ -35,38 +35,70 @@ inline constexpr LineBreak kNewFileLineBreak = LineBreak::kCrLf;
 inline constexpr LineBreak kNewFileLineBreak = LineBreak::kLf;
 #endif
 
-// One section: its name and its lines. Lines read from a file stay views
-// into the document's text until a caller asks for the live list with
-// Lines(); reading them and the document's own changes never need one string
-// per line, which keeps large files fast to load, change and save.
+// One section: its name and its lines. Lines read from a file stay where
+// the document keeps the file's text until a caller asks for the live list
+// with Lines(); reading them and the document's own changes never need one
+// string per line, which keeps large files lean to load, change and save.
 class TXIniSection {
  public:
   // A section holding copies of `lines`; lines[0] is its Trailer.
-  TXIniSection(std::wstring name, TStringList lines);
-  // A section whose lines are views into text that outlives it.
-  TXIniSection(std::wstring name, std::vector<std::wstring_view> lines);
+  TXIniSection(const TXIniText& text, std::wstring name, TStringList lines);
+  // A section whose Trailer is a line of `text`, which outlives it.
+  TXIniSection(const TXIniText& text, std::wstring name, TLineRef trailer);
 
   std::wstring name;
 
-  size_t LineCount() const { return list_ ? list_->size() : views_.size(); }
-  // Line j (0 is the Trailer); valid until the section changes.
-  std::wstring_view Line(size_t j) const { return list_ ? std::wstring_view((*list_)[j]) : views_[j]; }
+  size_t LineCount() const { return list_ ? list_->size() : refs_.size(); }
+  // Line j (0 is the Trailer).
+  std::wstring Line(size_t j) const;
   // The live list of lines ([0] is the Trailer; the body lines follow).
   TStringList& Lines();
   const TStringList& Lines() const;
 
-  // Changes that keep the views: `kept` must outlive the section; a section
-  // holding its list copies it.
-  void SetLine(size_t j, std::wstring_view kept);
-  void AppendLine(std::wstring_view kept);
+  // For the document: key lookup (index >= 1 of the first body line whose
+  // name part matches, or -1), the value part of line j, and changes.
+  int32_t FindKey(std::wstring_view key, bool caseSensitive) const;
+  std::wstring ValueOf(size_t j) const;
+  void SetLine(size_t j, TLineRef line);
+  void AppendLine(TLineRef line);
   void EraseLine(size_t j);
   void SetLines(TStringList lines);
   // One empty Trailer and nothing else.
   void Clear();
 
+  // Calls visit with each line from `first` on, as it is held: a TLineRef
+  // (which a save may move) or, in a live list, the text.
+  template <class Visit>
+  void ForEachLine(size_t first, Visit visit) {
+    if (list_)
+      for (size_t j = first; j < list_->size(); ++j) visit(std::wstring_view((*list_)[j]));
+    else
+      for (size_t j = first; j < refs_.size(); ++j) visit(refs_[j]);
+  }
+  template <class Visit>
+  void ForEachLine(size_t first, Visit visit) const {
+    const_cast<TXIniSection*>(this)->ForEachLine(first, [&visit](const auto& line) { visit(line); });
+  }
+
  private:
-  std::vector<std::wstring_view> views_;
+  // The name part of line j matches `key`.
+  bool NameMatches(size_t j, std::wstring_view key, bool caseSensitive) const;
+  uint64_t NameHashOf(TLineRef line, bool caseSensitive) const;
+  int32_t FindKeyFrom(size_t first, std::wstring_view key, bool caseSensitive) const;
+  int32_t FindIndexedKey(std::wstring_view key, bool caseSensitive) const;
+  void ForgetKeys() const { keys_.reset(); }
+
+  // Sections of fewer lines are searched in order.
+  static constexpr size_t kIndexedLineCount = 256;
+  struct KeyIndex {
+    bool caseSensitive = true;
+    std::unordered_map<uint64_t, uint32_t> firstLine;  // by hash of the name part
+  };
+
+  const TXIniText* text_;
+  std::vector<TLineRef> refs_;
   mutable std::optional<TStringList> list_;  // once made, the lines live here
+  mutable std::optional<KeyIndex> keys_;     // only while the lines are refs_
 };
 
 class TXIniDocument {
@@ -152,13 +184,19 @@ class TXIniDocument {
   std::wstring BuildText() const;
   std::string EncodedText() const;
 
+  // What LoadXIni does with the file's bytes, which the document keeps:
+  // detects the encoding and the line breaks, then parses the text into the
+  // document's sections. False, with nothing parsed, for a text too large
+  // to hold.
+  bool LoadBytes(TLargeBuffer bytes);
+
  private:
   friend void ParseXIniText(TXIniDocument& doc, const std::wstring& text);
-  friend void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes);
 
-  // Text that lines may view, kept for as long as the document lives.
-  std::wstring_view KeepText(std::wstring text);
-  wchar_t* KeepBuffer(size_t units);
+  // Writes the text Save writes over the bytes the document holds, moving
+  // its lines along; false (nothing changed) when the lines are not held
+  // as those bytes.
+  bool RewriteBytes();
 
   bool IsValidIndex(int32_t i) const { return i >= 0 && i <= LastSectionIndex(); }
   bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
@@ -175,9 +213,11 @@ class TXIniDocument {
   mutable std::optional<std::unordered_map<std::wstring, int32_t>> index_;
   mutable bool indexCaseSensitive_ = true;
 
-  // Decoded file texts and lines written since, viewed by the sections.
-  std::deque<std::wstring> texts_;
-  std::vector<std::unique_ptr<wchar_t[]>> buffers_;
+  // The file's text and lines written since, which the sections point into.
+  TXIniText text_;
+  // A last byte of a UTF-16 file that makes no whole unit, written back
+  // after the text so that a save loses nothing.
+  std::optional<char> oddTail_;
 };
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
@@ -193,8 +233,7 @@ std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& f
 // Parses text into the document's sections; exposed so tests and fuzzers
 // reach it without files.
 void ParseXIniText(TXIniDocument& doc, const std::wstring& text);
-// What LoadXIni does with the file's bytes: detects the encoding and the
-// line breaks, then parses the text into the document's sections.
+// LoadBytes on a copy of `bytes`.
 void ParseXIniBytes(TXIniDocument& doc, std::string_view bytes);
 
 }  // namespace zv

@@ -1,11 +1,21 @@
 #include "platform/FileSystem.h"
 
+#include "platform/LargeFile.h"
+
 namespace zv {
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
+
+ReadResult FileSystem::ReadLargeFile(const std::wstring& path, TLargeBuffer& bytes) {
+  std::string read;
+  const ReadResult result = ReadWholeFile(path, read);
+  bytes = TLargeBuffer();
+  bytes.Append(read);
+  return result;
+}
 
 std::vector<FolderEntry> ListFolder(FileSystem& files, const std::wstring& folder) {
   return files.TryListFolder(folder).value_or(std::vector<FolderEntry>{});

@@ -17,6 +17,8 @@ enum class ReadResult { kOk, kMissing, kUnreadable };
 
 enum class CopyResult { kCopied, kTargetExists, kPathNotFound, kFailed };
 
+class TLargeBuffer;
+
 struct FolderEntry {
   std::wstring name;  // the name alone, no folder
   bool isFolder = false;
@@ -41,6 +43,9 @@ class FileSystem {
   // kUnreadable when it exists but cannot be opened or read; `bytes` is then
   // empty.
   virtual ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) = 0;
+  // ReadWholeFile into memory of its own, for files that may be large; by
+  // default a copy of what ReadWholeFile reads.
+  virtual ReadResult ReadLargeFile(const std::wstring& path, TLargeBuffer& bytes);
   // Writes `bytes` to a temporary file beside `path` and then replaces `path`
   // with it, keeping the old file's attributes. Returns false, with `path`
   // untouched and no temporary file left, when any step fails.

@@ -14,6 +14,9 @@ class FileSystemWrapper : public FileSystem {
   ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) override {
     return inner_.ReadWholeFile(path, bytes);
   }
+  ReadResult ReadLargeFile(const std::wstring& path, TLargeBuffer& bytes) override {
+    return inner_.ReadLargeFile(path, bytes);
+  }
   bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override {
     return inner_.WriteFileAtomic(path, bytes);
   }

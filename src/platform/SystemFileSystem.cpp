@@ -1,4 +1,5 @@
 #include "platform/HostFiles.h"
+#include "platform/LargeFile.h"
 
 namespace zv {
 namespace {
@@ -9,6 +10,9 @@ class HostFileSystem : public FileSystem {
 
   ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) override {
     return zv::ReadWholeFile(path, bytes);
+  }
+  ReadResult ReadLargeFile(const std::wstring& path, TLargeBuffer& bytes) override {
+    return zv::ReadWholeFileLarge(path, bytes);
   }
   bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override {
     return zv::WriteFileAtomic(path, bytes, faults_);

@@ -147,6 +147,44 @@ TEST(XIniLookup, IndexedSectionsAnswerAsASearchInOrder) {
   }
 }
 
+// Large sections find keys through an index of their name parts, which
+// must answer as a search in order does (a live list is searched in order)
+// through every kind of change, with names held as bytes of any kind.
+TEST(XIniLookup, IndexedKeysAnswerAsASearchInOrder) {
+  std::string bytes = "[Big]\r\n";
+  for (int k = 0; k < 300; ++k) bytes.append("k").append(std::to_string(k % 250)).append("=1\r\n");
+  bytes += "K7=upper\r\n\xC3\x89t\xC3\xA9=accented\r\n\xFF\x80=invalid\r\nword\r\n";
+  TXIniDocument indexed, inOrder;
+  for (TXIniDocument* doc : {&indexed, &inOrder}) {
+    doc->AutoSave = false;
+    ParseXIniBytes(*doc, bytes);
+  }
+  inOrder.SectionLines(1);
+  using Change = void (*)(TXIniDocument&);
+  const Change changes[] = {
+      [](TXIniDocument&) {},
+      [](TXIniDocument& d) { d.CaseSensitive = false; },
+      [](TXIniDocument& d) { d.WriteValue(1, L"k7", L"again"); },  // the first k7 stays where it is
+      [](TXIniDocument& d) { d.WriteValue(1, L"new", L"1"); },
+      [](TXIniDocument& d) { d.AppendValue(1, L"NEW", L"2"); },
+      [](TXIniDocument& d) { d.CaseSensitive = true; },
+      [](TXIniDocument& d) { d.RenameKey(1, L"k3", L"K7"); },
+      [](TXIniDocument& d) { d.DeleteKey(1, L"k1"); },
+      [](TXIniDocument& d) { d.CaseSensitive = false; },
+      [](TXIniDocument& d) { d.DeleteLine(1, 5); },
+      [](TXIniDocument& d) { d.RenameKey(1, L"\u00C9T\u00C9", L"k1"); },
+  };
+  const std::wstring keys[] = {L"k0",      L"k1",      L"K1",           L"k3",          L"k7",   L"K7",
+                               L"k249",    L"k260",    L"new",          L"NEW",         L"word", L"\u00E9t\u00E9",
+                               L"\u00C9T\u00C9", L"\xDCFF\xDC80", L"missing", L""};
+  for (size_t c = 0; c < std::size(changes); ++c) {
+    changes[c](indexed);
+    changes[c](inOrder);
+    for (const std::wstring& key : keys)
+      EXPECT_EQ(indexed.FindKey(1, key), inOrder.FindKey(1, key)) << "change " << c << ", " << WideToUtf8(key);
+  }
+}
+
 TEST(XIniLookup, IntegersAndBooleans) {
   auto doc = Parse(L"[A]\r\nn=12abc\r\nb=1\r\nt=true\r\nw=abc\r\n");
   int32_t n = 5;
@@ -306,7 +344,7 @@ TEST(XIniLoad, BytesSplitLikeTheirDecodedText) {
       "p=1\r\n [A] \t\r\n  k = 1 \r\n\r\n;[B]  x \r\n;y\rz\n\n[C",
       "\xEF\xBB\xBF[\xC3\xA9]\r\nk=\xE2\x82\xAC \r\n",
       "[\xFF\x80]\xC3\r\n\xE2\x82\r\n;[\xF0\x9F]\n",  // invalid UTF-8, cut by line breaks
-      "[A]\r\na=1\0[B]\r\nb=2"s,                           // the text ends at its NUL
+      "[A]\r\na=1\0[B]\r\nb=2"s,                           // a NUL is a character of its line
       "\x01\x1F [A]\x1F\r\n\x7F=1\x02\r\n",
   };
   for (const std::string& bytes : texts) {
@@ -361,7 +399,6 @@ TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
       {"[S]\ra=1\rb=2", "[S]\r\na=1\r\nb=2\r\n\r\n"},           // CR alone: CR LF
       {"[S]\r\na=1\nb=2\n", "[S]\r\na=1\r\nb=2\r\n\r\n"},       // mixed: CR LF
       {"[S]\na=1\n\n\nb=2", "[S]\na=1\nb=2\n\n"},               // LF alone stays LF
-      {"[S]\r\na=1\0hidden\r\n"s, "[S]\r\na=1\r\n\r\n"},        // NUL ends the text
       {"\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0\xAC\x20\0\0"s, "\xFF\xFE[\0S\0]\0\xAC\x20\r\0\n\0\r\0\n\0"s},
       {"\0\0\xFE\xFF\0\0\0[\0\0\0S\0\0\0]"s, "\xFF\xFE[\0S\0]\0\r\0\n\0\r\0\n\0"s},
       // A first line that would start like a mark once its blanks are gone
@@ -371,6 +408,27 @@ TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
       {"\t\xFF\xFE\0\0"s, " \xFF\xFE\r\n\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadAndSave(c.in), c.out);
+}
+
+// A stray byte is an ordinary part of the file: a NUL is a character of its
+// line, and a UTF-16 file's last odd byte stays after its text.
+TEST_F(XIniFileTest, StrayBytesSurviveAChange) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"[A]\r\na=1\0x\r\n\r\n[Keep]\r\nk=1\r\n\r\n"s, "[A]\r\na=2\r\n\r\n[Keep]\r\nk=1\r\n\r\n"s},
+      {"[A]\r\na=1\r\n\r\n[Keep]\r\nk=\0v\0w\r\n\r\n"s, "[A]\r\na=2\r\n\r\n[Keep]\r\nk=\0v\0w\r\n\r\n"s},
+      {"\xFF\xFE[\0A\0]\0\r\0\n\0a\0=\0\x31\0\r\0\n\0\r\0\n\0!"s,
+       "\xFF\xFE[\0A\0]\0\r\0\n\0a\0=\0\x32\0\r\0\n\0\r\0\n\0!"s},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteBytes(L"f.ini", c.in);
+    auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"f.ini"));
+    ASSERT_TRUE(doc);
+    doc->WriteSectionValue(L"A", L"a", L"2");
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(dir_.ReadBytes(L"f.ini"), c.out);
+  }
 }
 
 TEST_F(XIniFileTest, RealWorldFilesRoundTrip) {
@@ -400,6 +458,49 @@ TEST_F(XIniFileTest, RealWorldFilesRoundTrip) {
   for (char c : std::string("[Player]\r\nVolume=80\r\n\r\n"))
     expected16 += std::string{c, '\0'};
   EXPECT_EQ(LoadAndSave(utf16), expected16);
+}
+
+// A save lays the new text over the bytes the document holds and moves its
+// lines along: the file must get the bytes a copy would, and the document
+// must still hold what it held, through another change and save.
+TEST_F(XIniFileTest, SavingOverTheBytesReadGivesWhatACopyWould) {
+  const std::string files[] = {
+      "[A]\r\na=1\r\n[B]\r\nb=2\r\n",                                  // lines move towards the end
+      "\r\n\r\n  [A]  \r\n\r\n   a=1   \r\n\r\n\r\n[B]\r\n\r\nb=2",      // and towards the start
+      "p=1\n[A]\na=1\n;[B]\n;b=2\n",                                  // LF
+      "\xEF\xBB\xBF[A]\r\na=\xE2\x82\xAC\r\n[B]\r\nb=\xFF\r\n",         // UTF-8 with its mark, an invalid byte
+      "\r\n\xEF\xBB\xBFk=1\r\n[A]\r\na=1",                             // keeps a blank in front
+      "no headers\r\na=1",
+  };
+  using Change = void (*)(TXIniDocument&);
+  const Change changes[] = {
+      [](TXIniDocument&) {},
+      [](TXIniDocument& d) { d.WriteValue(1, L"a", L"a much longer value than before"); },
+      [](TXIniDocument& d) { d.WriteValue(0, L"p", L"2"); },
+      [](TXIniDocument& d) { d.DeleteSection(1); },
+      [](TXIniDocument& d) { d.WriteSectionValue(L"New", L"n", L"\u00E9"); },
+      [](TXIniDocument& d) { d.RenameSection(1, CommentedSectionMark + d.GetSectionName(1)); },
+      [](TXIniDocument& d) { d.DeleteLine(1, 1); },
+      [](TXIniDocument& d) { d.SectionLines(d.LastSectionIndex())->emplace_back(L"listed=1"); },
+      [](TXIniDocument& d) { d.InsertSection(1, L"First", {L"", L"f=1"}); },
+      [](TXIniDocument& d) { d.ClearSection(1); },
+  };
+  for (const std::string& file : files) {
+    for (size_t c = 0; c < std::size(changes); ++c) {
+      dir_.WriteBytes(L"f.ini", file);
+      auto doc = OpenXIni(SystemFileSystem(), dir_.Path(L"f.ini"), true, false);
+      ASSERT_TRUE(doc);
+      changes[c](*doc);
+      for (int round = 0; round < 2; ++round) {
+        const std::string copy = doc->EncodedText();
+        const std::wstring text = doc->BuildText();
+        ASSERT_TRUE(doc->Save());
+        EXPECT_EQ(dir_.ReadBytes(L"f.ini"), copy) << file << ", change " << c << ", round " << round;
+        EXPECT_EQ(doc->BuildText(), text) << file << ", change " << c << ", round " << round;
+        doc->WriteValue(doc->LastSectionIndex(), L"later", L"1");
+      }
+    }
+  }
 }
 
 TEST_F(XIniFileTest, MissingFileGivesEmptyDocumentAndNewFileOnSave) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/HostFiles.h"
+#include "platform/win32/Win32WholeFile.h"
 
 namespace zv {
 namespace {
@@ -98,30 +99,7 @@ std::wstring NativePath(const std::wstring& path) {
 }
 
 ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  bytes.clear();
-  const DWORD attrs = Attributes(path);
-  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
-  // Readers may share the file, a writer may not: the text must not change
-  // while it is read.
-  Handle file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return ReadResult::kUnreadable;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size)) return ReadResult::kUnreadable;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr)) {
-      bytes.clear();
-      return ReadResult::kUnreadable;
-    }
-    if (read == 0) break;
-    done += read;
-  }
-  bytes.resize(done);
-  return ReadResult::kOk;
+  return ReadWholeFileInto(path, bytes, [](std::string& buffer, size_t n) { buffer.resize(n); });
 }
 
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
