@@ -19,4 +19,9 @@ void AppContext::LogMessage(int number, const std::wstring& argument) {
   AddLogLine(0, FormatLogMessage(Language.LogMessages[static_cast<size_t>(number)], argument));
 }
 
+void AppContext::ReportFailedWrite(const std::wstring& file) {
+  ++FailedWrites;
+  LogMessage(lmActionFailed, file);
+}
+
 }  // namespace zv

@@ -55,6 +55,10 @@ class AppContext {
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
   // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
+  // Logs message 17 with the file of a save or copy that failed, and counts
+  // it: such a run did not do all it was asked.
+  void ReportFailedWrite(const std::wstring& file);
+  int32_t FailedWrites = 0;
 
  private:
   std::vector<std::unique_ptr<LogSink>> ownedSinks_;

@@ -183,7 +183,7 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
       isMask ? MatchingFiles(app.Host.files(), line.source) : std::vector{line.source};
   for (const std::wstring& file : sources) {
     const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
-    if (!CopyFileOfLine(app, rule, file, target)) app.LogMessage(lmActionFailed, file);
+    if (!CopyFileOfLine(app, rule, file, target)) app.ReportFailedWrite(file);
   }
 }
 

@@ -351,6 +351,32 @@ TEST_F(IniSectionsTest, UnreadableTargetIsNeverWritten) {
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), redirecting);
 }
 
+// A save that fails is told with its file and counted, whichever command
+// made the change.
+TEST_F(IniSectionsTest, FailedSavesAreReportedAndCounted) {
+  const struct {
+    std::wstring name;
+    TStringList lines;
+  } cases[] = {
+      {L"iM|a.ini|S", {L"k=2"}},
+      {L"im|a.ini|S", {L"n=1"}},
+      {L"id|a.ini|S", {L"k"}},
+  };
+  test::FaultyFileSystem files(SystemFileSystem());
+  files.failWrites = true;
+  app.Host.fileSystem = &files;
+  const std::wstring failed = FormatLogMessage(DefaultLogMessages()[lmActionFailed], dir.Path(L"a.ini"));
+  int32_t count = 0;
+  for (const auto& c : cases) {
+    const std::string original = Prepare(L"a.ini", L"[S]\nk=1\n");
+    log.lines.clear();
+    Run(c.name, c.lines);
+    EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[" + c.name + L"]", failed})) << WideToUtf8(c.name);
+    EXPECT_EQ(app.FailedWrites, ++count);
+    EXPECT_EQ(dir.ReadBytes(L"a.ini"), original);
+  }
+}
+
 // --- redirection ---
 
 class IniRedirectionTest : public IniSectionsTest {
