@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/HostFiles.h"
 #include "platform/Text.h"
@@ -91,8 +93,35 @@ std::string ResolveLinks(const std::string& path) {
   return path;
 }
 
+// A temporary file's name carries the id of the process that writes it, so
+// that the next save of the target can tell the leftovers of a process that
+// was killed (or crashed) from a save that is still under way.
+std::string TempStem(const std::string& target) { return target + ".zvtmp-"; }
+
+bool IsDeadProcess(const std::string& digits) {
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemps(const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string stem = TempStem(target.substr(slash == std::string::npos ? 0 : slash + 1));
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (!name.starts_with(stem)) continue;
+    const std::string_view rest = name.substr(stem.size());
+    if (IsDeadProcess(std::string(rest.substr(0, rest.find('-'))))) ::unlink((folder + std::string(name)).c_str());
+  }
+  ::closedir(dir);
+}
+
 int CreateTempBeside(const std::string& target, std::string& temp) {
-  temp = target + ".zvtmp-XXXXXX";
+  RemoveStaleTemps(target);
+  temp = TempStem(target) + std::to_string(::getpid()) + "-XXXXXX";
   return ::mkstemp(temp.data());
 }
 

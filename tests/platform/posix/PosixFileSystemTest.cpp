@@ -146,5 +146,24 @@ TEST(PosixFileSystem, ACopyThatRunsOutOfRoomLeavesTheOldTargetWhole) {
   EXPECT_EQ(dir.ReadBytes(L"target.bin"), big);
 }
 
+// The temporary file of a save killed half-way is removed by the next save
+// of the same target; that of a live process (a save under way) is not.
+TEST(PosixFileSystem, TheNextSaveRemovesTemporaryFilesOfDeadProcesses) {
+  test::TempDir dir;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::wstring dead = L"t.ini.zvtmp-" + std::to_wstring(child) + L"-a1b2c3";
+  const std::wstring live = L"t.ini.zvtmp-" + std::to_wstring(getpid()) + L"-a1b2c3";
+  const std::wstring other = L"u.ini.zvtmp-" + std::to_wstring(child) + L"-a1b2c3";
+  for (const std::wstring& name : {dead, live, other}) dir.WriteBytes(name, "half");
+  ASSERT_TRUE(WriteFileAtomic(dir.Path(L"t.ini"), "[A]\r\n"));
+  EXPECT_FALSE(dir.Exists(dead));
+  EXPECT_TRUE(dir.Exists(live));
+  EXPECT_TRUE(dir.Exists(other));
+  EXPECT_EQ(dir.ReadBytes(L"t.ini"), "[A]\r\n");
+}
+
 }  // namespace
 }  // namespace zv
