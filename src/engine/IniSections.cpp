@@ -505,15 +505,25 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   return disk;
 }
 
+bool IsSameFile(FileSystem& files, const std::wstring& a, const std::wstring& b) {
+  const auto identity = files.IdentityOf(a);
+  return identity && identity == files.IdentityOf(b);
+}
+
 // The preset's side is written only once the target's is, so neither
-// content is lost when the target cannot be written. Without a preset
-// section (an action list) there is nothing to exchange with.
+// content is lost when the target cannot be written. A target in the
+// preset's own file is changed in the same document, so one save keeps both
+// halves. Without a preset section (an action list) there is nothing to
+// exchange with.
 void ExchangeWithPreset(const IniCommand& c) {
   TXIniDocument* preset = c.run.PresetDocument();
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  auto target = LoadXIni(c.app.Host.files(), c.file);
+  FileSystem& files = c.app.Host.files();
+  const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
+  const auto loaded = inOwnFile ? nullptr : LoadXIni(files, c.file);
+  TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();
   if (!target) return;
   target->AutoSave = kNoAutoSave;
   target->SelectSection(c.section);
@@ -521,7 +531,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   target->Mode = WriteMode;
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
-  if (!target->Save()) {
+  if (!inOwnFile && !target->Save()) {
     c.app.ReportFailedWrite(target->FileName);
     return;
   }

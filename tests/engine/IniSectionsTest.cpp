@@ -492,6 +492,19 @@ TEST_F(IniExchangeTest, ExchangesAndSwapsBack) {
   EXPECT_EQ(Read(L"p.zv"), kPreset);
 }
 
+// The preset exchanging with a section of its own file, under any spelling
+// of its name: both halves stay.
+TEST_F(IniExchangeTest, ExchangesWithItsOwnFile) {
+  for (const std::wstring target : {L"p.zv", L"./p.zv"}) {
+    const std::wstring preset = L"[ix|" + target + L"|T]\nx=1\n\n[T]\nt=1\n\n";
+    dir.WriteText(L"p.zv", preset);
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), L"[ix|" + target + L"|T]\nt=1\n\n[T]\nx=1\n\n");
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), preset);
+  }
+}
+
 TEST_F(IniExchangeTest, UpdatesThePresetDocument) {
   dir.WriteText(L"a.ini", kTarget);
   dir.WriteText(L"p.zv", L"[ix|a.ini|s]\nx=1\n");
