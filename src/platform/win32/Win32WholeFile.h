@@ -19,7 +19,7 @@ ReadResult ReadWholeFileInto(const std::wstring& path, Buffer& bytes, Resize res
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
   // Readers may share the file, a writer may not: the text must not change
   // while it is read.
-  OwnedFile file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  win::OwnedFile file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return ReadResult::kUnreadable;
   LARGE_INTEGER size;
