@@ -14,6 +14,15 @@ constexpr bool kAnyCase = false;
 constexpr bool kAutoSave = true;
 constexpr bool kNoAutoSave = false;
 
+// A save that fails must not pass for done.
+void SaveOrReport(AppContext& app, TXIniDocument& doc) {
+  if (!doc.Save()) app.ReportFailedWrite(doc.FileName);
+}
+
+void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
+  if (doc.Modified) SaveOrReport(app, doc);
+}
+
 // One i command, its file field resolved and its section field cut.
 struct IniCommand {
   PresetRun& run;
@@ -145,7 +154,7 @@ void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
     else if (!apply(*doc, split))
       return;
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- ia: add missing keys ---
@@ -166,7 +175,7 @@ void AddKeys(const IniCommand& c) {
   doc->Mode = WriteMode;
   doc->CaseSensitive = kAnyCase;  // the section was found exactly; keys match in any case
   for (const std::wstring& line : c.lines) AppendKeyIfMissing(*doc, SplitKeyLine(line));
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 void AddKeyLines(const IniCommand& c) {
@@ -193,7 +202,7 @@ void SetKeys(const IniCommand& c) {
       doc->ExchangeString(key.name, key.value);
     }
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 void SetKeyLines(const IniCommand& c) {
@@ -241,7 +250,7 @@ void ReplaceSectionLines(const IniCommand& c) {
     else
       ReplaceWithLine(*doc, split);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- id: delete keys ---
@@ -257,7 +266,7 @@ void DeleteKeys(const IniCommand& c) {
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
   for (const std::wstring& line : c.lines) DeleteKeyLine(*doc, i, SplitKeyLine(line));
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 void DeleteKeyLines(const IniCommand& c) {
@@ -384,7 +393,7 @@ void CommentSection(const IniCommand& c) {
     if (!LinesMatchSection(commentIn ? Commented(c.lines) : c.lines, BodyOf(*doc, i))) return;
     commentIn ? CommentInSection(*doc, i) : CommentOutSection(*doc, i);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- iN, iD, iM: whole sections ---
@@ -421,7 +430,7 @@ void DeleteFailingSections(const IniCommand& c) {
     const int32_t i = doc->FindSection(split.section);
     if (i >= 0 && (split.key.name.empty() || !KeyLineHolds(*doc, i, split.key))) doc->DeleteSection(i);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // Moves the line holding the key out of section i into `listed`, spelt as in
@@ -452,7 +461,7 @@ void RewriteSection(const IniCommand& c) {
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
   doc->ExchangeSectionLines(listed);
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 // --- ix: exchange with the preset's own section ---
@@ -496,15 +505,25 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   return disk;
 }
 
+bool IsSameFile(FileSystem& files, const std::wstring& a, const std::wstring& b) {
+  const auto identity = files.IdentityOf(a);
+  return identity && identity == files.IdentityOf(b);
+}
+
 // The preset's side is written only once the target's is, so neither
-// content is lost when the target cannot be written. Without a preset
-// section (an action list) there is nothing to exchange with.
+// content is lost when the target cannot be written. A target in the
+// preset's own file is changed in the same document, so one save keeps both
+// halves. Without a preset section (an action list) there is nothing to
+// exchange with.
 void ExchangeWithPreset(const IniCommand& c) {
   TXIniDocument* preset = c.run.PresetDocument();
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  auto target = LoadXIni(c.app.Host.files(), c.file);
+  FileSystem& files = c.app.Host.files();
+  const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
+  const auto loaded = inOwnFile ? nullptr : LoadXIni(files, c.file);
+  TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();
   if (!target) return;
   target->AutoSave = kNoAutoSave;
   target->SelectSection(c.section);
@@ -512,12 +531,15 @@ void ExchangeWithPreset(const IniCommand& c) {
   target->Mode = WriteMode;
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
-  if (!target->Save()) return;
+  if (!inOwnFile && !target->Save()) {
+    c.app.ReportFailedWrite(target->FileName);
+    return;
+  }
   *preset->SectionLines(c.run.CurrentPresetSection) = old;  // the driver took its Trailer off already
   TStringList& ownLines = *own.doc->SectionLines(own.index);
   ownLines.resize(1);
   ownLines.insert(ownLines.end(), old.begin(), old.end());
-  own.doc->Save();
+  SaveOrReport(c.app, *own.doc);
 }
 
 // --- the i family ---
@@ -555,17 +577,17 @@ void SwapSectionNames(const IniCommand& c) {
   const int32_t other = doc->FindSection(decorated);
   if (plain > 0) doc->RenameSection(plain, decorated);
   if (other > 0) doc->RenameSection(other, c.section);
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 // "ID" on a section marked RedirectSection=0 keeps it, emptied, with only
 // that mark.
-void KeepUnredirectedSection(TXIniDocument& doc, const std::wstring& section) {
+void KeepUnredirectedSection(AppContext& app, TXIniDocument& doc, const std::wstring& section) {
   const int32_t i = doc.FindSection(section);
   if (i < 1) return;
   doc.ClearSection(i);
   doc.AppendValue(i, L"RedirectSection", L"0");
-  doc.SaveIfModified();
+  SaveChangesOrReport(app, doc);
 }
 
 // Without a redirection key the section lives in the alternate user file
@@ -595,7 +617,7 @@ bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
     return ChooseAlternateOrSelf(c, *doc, target);
   if (redirect == L"0") {
     if (OperationLetter(c.command) == L'D') {
-      KeepUnredirectedSection(*doc, c.section);
+      KeepUnredirectedSection(c.app, *doc, c.section);
       return false;
     }
     target = c.file;

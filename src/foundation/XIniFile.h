@@ -224,6 +224,9 @@ class TXIniDocument {
   // The file's text and lines written since, which the sections point into.
   TXIniText text_;
   std::string savedCopy_;  // SavedBytes when they could not be laid over text_
+  // A last byte of a UTF-16 file that makes no whole unit, written back
+  // after the text so that a save loses nothing.
+  std::optional<char> oddTail_;
 };
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split

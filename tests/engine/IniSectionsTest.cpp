@@ -346,6 +346,30 @@ TEST_F(IniSectionsTest, UnreadableTargetIsNeverWritten) {
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), redirecting);
 }
 
+// A save that fails is told with its file, whichever command made the
+// change.
+TEST_F(IniSectionsTest, FailedSavesAreReported) {
+  const struct {
+    std::wstring name;
+    TStringList lines;
+  } cases[] = {
+      {L"iM|a.ini|S", {L"k=2"}},
+      {L"im|a.ini|S", {L"n=1"}},
+      {L"id|a.ini|S", {L"k"}},
+  };
+  test::FaultyFileSystem files(SystemFileSystem());
+  files.failWrites = true;
+  app.Host.fileSystem = &files;
+  const std::wstring failed = FormatLogMessage(DefaultLogMessages()[lmActionFailed], dir.Path(L"a.ini"));
+  for (const auto& c : cases) {
+    const std::string original = Prepare(L"a.ini", L"[S]\nk=1\n");
+    log.lines.clear();
+    Run(c.name, c.lines);
+    EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[" + c.name + L"]", failed})) << WideToUtf8(c.name);
+    EXPECT_EQ(dir.ReadBytes(L"a.ini"), original);
+  }
+}
+
 // --- redirection ---
 
 class IniRedirectionTest : public IniSectionsTest {
@@ -459,6 +483,19 @@ TEST_F(IniExchangeTest, ExchangesAndSwapsBack) {
   Apply(L"p.zv");
   EXPECT_EQ(Read(L"a.ini"), kTarget);
   EXPECT_EQ(Read(L"p.zv"), kPreset);
+}
+
+// The preset exchanging with a section of its own file, under any spelling
+// of its name: both halves stay.
+TEST_F(IniExchangeTest, ExchangesWithItsOwnFile) {
+  for (const std::wstring target : {L"p.zv", L"./p.zv"}) {
+    const std::wstring preset = L"[ix|" + target + L"|T]\nx=1\n\n[T]\nt=1\n\n";
+    dir.WriteText(L"p.zv", preset);
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), L"[ix|" + target + L"|T]\nt=1\n\n[T]\nx=1\n\n");
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), preset);
+  }
 }
 
 TEST_F(IniExchangeTest, UpdatesThePresetDocument) {

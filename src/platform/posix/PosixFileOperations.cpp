@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HostFiles.h"
+#include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
 namespace {
@@ -106,55 +107,63 @@ bool AppendLocked(int fd, const char* data, size_t size) {
   return written;
 }
 
-// Replaces an open, existing target: refused when it is no plain file, is
-// read-only or is the source itself. A read-only source makes it read-only,
-// as the attribute travels with a Windows copy.
-bool PrepareReplacedTarget(int fd, const struct stat& source) {
-  struct stat existing;
-  if (::fstat(fd, &existing) != 0 || !S_ISREG(existing.st_mode) || SameFile(existing, source) ||
-      IsReadOnly(existing))
-    return false;
-  if (IsReadOnly(source) && ::fchmod(fd, existing.st_mode & 07777 & ~kWriteBits) != 0) return false;
-  return ::ftruncate(fd, 0) == 0;
-}
-
-// Opens the target of a copy: a new file with the source's permissions (less
-// the umask, as every new file), or without `failIfExists` an existing file
-// made ready for replacing. `created` tells which; errors stay in errno.
-int OpenCopyTarget(const std::string& path, bool failIfExists, const struct stat& source, bool& created) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777);
-  created = fd >= 0;
-  if (created || errno != EEXIST || failIfExists) return fd;
-  fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd >= 0 && !PrepareReplacedTarget(fd, source)) {
-    ::close(fd);
-    errno = EACCES;
-    return -1;
-  }
-  return fd;
-}
-
 CopyResult CopyFailure(int error) {
   if (error == ENOENT) return CopyResult::kPathNotFound;
   return error == EEXIST ? CopyResult::kTargetExists : CopyResult::kFailed;
 }
 
+// The last-write time travels with the bytes, so that updates can compare
+// copies.
+bool CopyInto(int in, int out, const struct stat& source) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+  return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
+}
+
+// A new target gets the source's permissions (less the umask, as every new
+// file); a copy that fails leaves none.
+CopyResult CopyToNewFile(int in, const struct stat& source, const std::string& to) {
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777));
+  if (!out.Valid()) return CopyFailure(errno);
+  bool ok = CopyInto(in, out.Get(), source);
+  ok = out.Close() && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
+// An existing target is replaced as a save replaces it: the copy is written
+// beside it and renamed over it, so a copy that fails half-way (a full disk)
+// leaves the old file whole. It keeps its permissions and owner, but a
+// read-only source makes it read-only, as the attribute travels with a
+// Windows copy. Refused when it is no plain file, is read-only or is the
+// source itself.
+CopyResult ReplaceByCopy(int in, const struct stat& source, const std::string& path) {
+  const std::string to = ResolveLinks(path);
+  struct stat existing;
+  if (::stat(to.c_str(), &existing) != 0) return CopyFailure(errno);
+  if (!S_ISREG(existing.st_mode) || SameFile(existing, source) || IsReadOnly(existing)) return CopyResult::kFailed;
+  std::string temp;
+  Fd out(CreateTempBeside(to, temp));
+  if (!out.Valid()) return CopyResult::kFailed;
+  const mode_t keptBits = IsReadOnly(source) ? (07777 & ~kWriteBits) : 07777;
+  bool ok = CopyInto(in, out.Get(), source) && ::fchmod(out.Get(), existing.st_mode & keptBits) == 0 &&
+            ::fsync(out.Get()) == 0;
+  if (ok) KeepOwner(out.Get(), existing);
+  ok = out.Close() && ok && ::rename(temp.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
 }  // namespace
 
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
-  Fd in(::open(NativePath(source).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyResult::kFailed;
+  int fd = -1;
+  if (OpenRegularForRead(NativePath(source), st, fd) != ReadResult::kOk) return CopyResult::kFailed;
+  Fd in(fd);
   const std::string to = NativePath(target);
-  bool created = false;
-  Fd out(OpenCopyTarget(to, failIfExists, st, created));
-  if (!out.Valid()) return CopyFailure(errno);
-  // The last-write time travels too, so that updates can compare copies.
-  const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-  bool ok = CopyContents(in.Get(), out.Get(), st.st_size) && ::futimens(out.Get(), times) == 0;
-  ok = out.Close() && ok;
-  if (!ok && created) ::unlink(to.c_str());
-  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+  const CopyResult created = CopyToNewFile(in.Get(), st, to);
+  if (created != CopyResult::kTargetExists || failIfExists) return created;
+  return ReplaceByCopy(in.Get(), st, to);
 }
 
 bool DeleteSingleFile(const std::wstring& path) {
@@ -183,20 +192,23 @@ bool CreateEmptyFile(const std::wstring& path, bool truncate) {
     Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     return fd.Valid() && fd.Close();
   }
-  Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
   struct stat st;
   if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || IsReadOnly(st)) return false;
   return ::ftruncate(fd.Get(), 0) == 0 && fd.Close();
 }
 
 bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) {
-  Fd in(::open(NativePath(source).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat from;
-  if (!in.Valid() || ::fstat(in.Get(), &from) != 0 || S_ISDIR(from.st_mode)) return false;
-  const int flags = O_WRONLY | O_CLOEXEC | (createTarget ? O_CREAT : 0);
-  Fd out(::open(NativePath(target).c_str(), flags, 0666));
+  int fd = -1;
+  if (OpenRegularForRead(NativePath(source), from, fd) != ReadResult::kOk) return false;
+  Fd in(fd);
+  const std::string targetPath = NativePath(target);
+  if (!IsAbsentOrRegular(targetPath)) return false;
+  const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (createTarget ? O_CREAT : 0);
+  Fd out(::open(targetPath.c_str(), flags, 0666));
   struct stat to;
-  if (!out.Valid() || ::fstat(out.Get(), &to) != 0) return false;
+  if (!out.Valid() || ::fstat(out.Get(), &to) != 0 || !S_ISREG(to.st_mode)) return false;
   // A file appended to itself would grow for as long as it is read.
   if (SameFile(from, to) || IsReadOnly(to)) return false;
   const bool ok = ReadChunks(in.Get(), [&out](const char* data, size_t n) { return AppendLocked(out.Get(), data, n); });

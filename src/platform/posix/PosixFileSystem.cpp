@@ -2,14 +2,17 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/HostFiles.h"
 #include "platform/Text.h"
+#include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
 namespace {
@@ -37,16 +40,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Writing through a symbolic link must change the file it points to, not
-// replace the link with a plain file.
-std::string ResolveLinks(const std::string& path) {
-  char resolved[PATH_MAX];
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
-    return resolved;
-  return path;
-}
-
 std::wstring WithTrailingSlash(std::wstring path) {
   if (path.empty() || path.back() != L'/') path.push_back(L'/');
   return path;
@@ -61,6 +54,70 @@ bool IsLink(const std::string& path, unsigned char type) {
 
 }  // namespace
 
+ReadResult OpenRegularForRead(const std::string& path, struct stat& st, int& fd) {
+  fd = -1;
+  if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
+  if (!S_ISREG(st.st_mode)) return ReadResult::kUnreadable;
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kUnreadable;
+  // The path may have been swapped for something else since the stat.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return ReadResult::kUnreadable;
+  }
+  return ReadResult::kOk;
+}
+
+bool IsAbsentOrRegular(const std::string& path) {
+  struct stat st;
+  return !StatPath(path, st) || S_ISREG(st.st_mode);
+}
+
+std::string ResolveLinks(const std::string& path) {
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
+    return resolved;
+  return path;
+}
+
+// A temporary file's name carries the id of the process that writes it, so
+// that the next save of the target can tell the leftovers of a process that
+// was killed (or crashed) from a save that is still under way.
+std::string TempStem(const std::string& target) { return target + ".zvtmp-"; }
+
+bool IsDeadProcess(const std::string& digits) {
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemps(const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string stem = TempStem(target.substr(slash == std::string::npos ? 0 : slash + 1));
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (!name.starts_with(stem)) continue;
+    const std::string_view rest = name.substr(stem.size());
+    if (IsDeadProcess(std::string(rest.substr(0, rest.find('-'))))) ::unlink((folder + std::string(name)).c_str());
+  }
+  ::closedir(dir);
+}
+
+int CreateTempBeside(const std::string& target, std::string& temp) {
+  RemoveStaleTemps(target);
+  temp = TempStem(target) + std::to_string(::getpid()) + "-XXXXXX";
+  return ::mkstemp(temp.data());
+}
+
+void KeepOwner(int fd, const struct stat& replaced) {
+  [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
+}
+
 std::string NativePath(const std::wstring& path) {
   std::string native = WideToUtf8(path);
   std::replace(native.begin(), native.end(), '\\', '/');
@@ -69,11 +126,10 @@ std::string NativePath(const std::wstring& path) {
 
 ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   bytes.clear();
-  const std::string native = NativePath(path);
   struct stat st;
-  if (!StatPath(native, st) || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReadResult::kUnreadable;
+  int fd = -1;
+  const ReadResult opened = OpenRegularForRead(NativePath(path), st, fd);
+  if (opened != ReadResult::kOk) return opened;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
@@ -95,19 +151,16 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
   const std::string target = ResolveLinks(NativePath(path));
   struct stat old;
   const bool existed = StatPath(target, old);
-  if (existed && (S_ISDIR(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
+  if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
 
-  std::string temp = target + ".zvtmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateTempBeside(target, temp);
   if (fd < 0) return false;
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
   const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size() && ::fchmod(fd, mode) == 0 &&
             ::fsync(fd) == 0;
-  if (ok && existed) {
-    // Keep the owner when we are allowed to; failing to is not an error.
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-  }
+  if (ok && existed) KeepOwner(fd, old);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = !(faults && faults->failReplace) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
