@@ -23,6 +23,27 @@ void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
   if (doc.Modified) SaveOrReport(app, doc);
 }
 
+// A file the command changes is loaded under its lock, so that another run
+// changing it at the same time waits for this one's save instead of writing
+// over it. Nothing when the file cannot be read, or when the other run kept
+// it past the wait, which is reported.
+std::unique_ptr<TXIniDocument> LoadForChange(AppContext& app, const std::wstring& file) {
+  FileSystem& files = app.Host.files();
+  std::unique_ptr<FileLock> lock = files.LockForChange(file);
+  if (!lock) {
+    app.ReportFailedWrite(file);
+    return nullptr;
+  }
+  auto doc = LoadXIni(files, file);
+  if (doc) doc->HeldLock = std::move(lock);
+  return doc;
+}
+
+std::unique_ptr<TXIniDocument> OpenForChange(AppContext& app, const std::wstring& file, bool caseSensitive,
+                                             bool autoSave) {
+  return WithOpenFlags(LoadForChange(app, file), caseSensitive, autoSave);
+}
+
 // One i command, its file field resolved and its section field cut.
 struct IniCommand {
   PresetRun& run;
@@ -145,7 +166,7 @@ void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 // the command by returning false. A line that names no key logs message 8.
 template <typename Apply>
 void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, caseSensitive, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, caseSensitive, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -164,7 +185,7 @@ void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
 }
 
 void AddKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   if (c.lines.empty()) {
     doc->AddSection(c.section);  // a second one when it exists: saved at once
@@ -189,7 +210,7 @@ void AddKeyLines(const IniCommand& c) {
 // --- im: set keys ---
 
 void SetKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   doc->Mode = WriteMode;
@@ -215,7 +236,7 @@ void SetKeyLines(const IniCommand& c) {
 // --- ir: replace a section's content ---
 
 void ReplaceSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
@@ -238,7 +259,7 @@ void ReplaceWithLine(TXIniDocument& doc, const SectionKeyLine& split) {
 }
 
 void ReplaceSectionLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   for (const std::wstring& line : c.lines) {
@@ -261,7 +282,7 @@ void DeleteKeyLine(TXIniDocument& doc, int32_t i, const KeyLine& key) {
 }
 
 void DeleteKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -280,7 +301,7 @@ void DeleteKeyLines(const IniCommand& c) {
 
 // Each rename is saved at once, so those before a line without a new name stay.
 void RenameKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -338,7 +359,7 @@ std::wstring Recomment(const std::wstring& line, CommentAction action) {
 }
 
 void CommentKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   const CommentAction action = CommentActionOf(c.command);
   doc->SelectSection(c.section);
@@ -385,7 +406,7 @@ void CommentInSection(TXIniDocument& doc, int32_t i) {
 // The section's lines must hold in it, in their commented form when the
 // section is to be commented in.
 void CommentSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   if (const int32_t i = FindCommentTarget(*doc, c.section, CommentActionOf(c.command)); i >= 0) {
@@ -404,7 +425,7 @@ void RenameTargetSection(const IniCommand& c) {
     c.app.LogMessage(lmNoNewName, c.section);
     return;
   }
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i >= 0 && LinesMatchSection(c.lines, BodyOf(*doc, i))) doc->RenameSection(i, c.rest);
@@ -412,7 +433,7 @@ void RenameTargetSection(const IniCommand& c) {
 
 // Deletes the section when every line holds in it.
 void DeleteSatisfiedSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -423,7 +444,7 @@ void DeleteSatisfiedSection(const IniCommand& c) {
 
 // Deletes each named section whose line does not hold, or that names no key.
 void DeleteFailingSections(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -452,7 +473,7 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
 // nothing to list the file is left alone. (Selecting it by index would fall
 // back to the lines before the first section.)
 void RewriteSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   TStringList listed;
@@ -499,7 +520,7 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
     if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
-  SectionOnDisk disk{LoadXIni(run.app.Host.files(), origin ? origin->file : run.CurrentPreset->FilePath)};
+  SectionOnDisk disk{LoadForChange(run.app, origin ? origin->file : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
@@ -522,7 +543,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   if (!own.doc) return;
   FileSystem& files = c.app.Host.files();
   const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
-  const auto loaded = inOwnFile ? nullptr : LoadXIni(files, c.file);
+  const auto loaded = inOwnFile ? nullptr : LoadForChange(c.app, c.file);
   TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();
   if (!target) return;
   target->AutoSave = kNoAutoSave;
@@ -571,7 +592,7 @@ void SwapSectionNames(const IniCommand& c) {
   const std::wstring suffix = CutField(rest);
   if (prefix.empty() && suffix.empty()) prefix = L"-";
   const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t plain = doc->FindSection(c.section);
   const int32_t other = doc->FindSection(decorated);
@@ -602,7 +623,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
   std::wstring field = alternate;
   std::wstring path;
   CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenXIni(c.app.Host.files(), path, kAnyCase, kNoAutoSave);
+  const auto other = OpenForChange(c.app, path, kAnyCase, kNoAutoSave);
   if (!other) return false;
   if (other->FindSection(c.section) >= 0) target = alternate;
   return true;
@@ -610,7 +631,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
 
 // The file the derived command works on; false when no command is to run.
 bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  const auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
   if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != ReadStatus::kFound)

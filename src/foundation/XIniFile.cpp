@@ -605,14 +605,18 @@ std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& f
   return doc;
 }
 
-std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
-                                        bool autoSave) {
-  auto doc = LoadXIni(files, fileName);
+std::unique_ptr<TXIniDocument> WithOpenFlags(std::unique_ptr<TXIniDocument> doc, bool caseSensitive,
+                                             bool autoSave) {
   if (doc) {
     doc->CaseSensitive = caseSensitive;
     doc->AutoSave = autoSave;
   }
   return doc;
+}
+
+std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
+                                        bool autoSave) {
+  return WithOpenFlags(LoadXIni(files, fileName), caseSensitive, autoSave);
 }
 
 uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::wstring& value) {
