@@ -89,7 +89,9 @@ std::unique_ptr<FileLock> TryLock(int fd, const struct stat& st, bool& wait) {
 // was there before counts only while the path still names it; otherwise the
 // new file is locked in its turn.
 std::unique_ptr<FileLock> LockForChange(const std::wstring& path, int waitMilliseconds) {
-  const std::string native = ResolveLinks(NativePath(path));
+  const std::optional<std::string> followed = FollowLinks(NativePath(path));
+  if (!followed) return HoldingNothing();
+  const std::string& native = *followed;
   const int64_t deadline = NowMilliseconds() + waitMilliseconds;
   for (;;) {
     const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

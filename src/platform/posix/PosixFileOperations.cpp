@@ -66,28 +66,6 @@ bool KernelCopyUnsupported(int error) {
   return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
 }
 
-// The kernel copies the bytes itself where it can (no pass through this
-// process, and a shared extent on file systems that offer one), up to the
-// size the file had when it was opened. Files that report no size (those of
-// /proc) are read to their end instead.
-bool CopyContents(int from, int to, off_t size) {
-  const auto readToEnd = [from, to] {
-    return ReadChunks(from, [to](const char* data, size_t n) { return WriteAll(to, data, n); });
-  };
-  for (off_t left = size; left > 0;) {
-    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
-    if (n > 0) {
-      left -= n;
-    } else if (n == 0) {
-      return true;  // the file shrank meanwhile
-    } else if (errno != EINTR) {
-      // Go on from the current offsets with plain reads.
-      return KernelCopyUnsupported(errno) && readToEnd();
-    }
-  }
-  return size > 0 || readToEnd();
-}
-
 // Writes at the end of the file, holding a lock on the range it adds so that
 // readers and writers that lock do not see it half-written.
 bool AppendLocked(int fd, const char* data, size_t size) {
@@ -135,18 +113,22 @@ CopyResult CopyToNewFile(int in, const struct stat& source, const std::string& t
 // leaves the old file whole. It keeps its permissions and owner, but a
 // read-only source makes it read-only, as the attribute travels with a
 // Windows copy. Refused when it is no plain file, is read-only or is the
-// source itself.
+// source itself. A link is followed as a save follows it; a file that must
+// keep its inode is written in place.
 CopyResult ReplaceByCopy(int in, const struct stat& source, const std::string& path) {
-  const std::string to = ResolveLinks(path);
+  const std::optional<std::string> followed = FollowLinks(path);
+  if (!followed) return CopyResult::kFailed;
+  const std::string& to = *followed;
   struct stat existing;
-  if (::stat(to.c_str(), &existing) != 0) return CopyFailure(errno);
+  if (::stat(to.c_str(), &existing) != 0) return errno == ENOENT ? CopyToNewFile(in, source, to) : CopyFailure(errno);
   if (!S_ISREG(existing.st_mode) || SameFile(existing, source) || IsReadOnly(existing)) return CopyResult::kFailed;
+  const mode_t mode = existing.st_mode & (IsReadOnly(source) ? (07777 & ~kWriteBits) : 07777);
+  const auto copyInto = [&](int fd) { return CopyInto(in, fd, source) && ::fchmod(fd, mode) == 0; };
+  if (MustWriteInPlace(existing)) return WriteInPlace(to, copyInto) ? CopyResult::kCopied : CopyResult::kFailed;
   std::string temp;
   Fd out(CreateTempBeside(to, temp));
   if (!out.Valid()) return CopyResult::kFailed;
-  const mode_t keptBits = IsReadOnly(source) ? (07777 & ~kWriteBits) : 07777;
-  bool ok = CopyInto(in, out.Get(), source) && ::fchmod(out.Get(), existing.st_mode & keptBits) == 0 &&
-            ::fsync(out.Get()) == 0;
+  bool ok = copyInto(out.Get()) && ::fsync(out.Get()) == 0;
   if (ok) KeepOwner(out.Get(), existing);
   ok = out.Close() && ok && ::rename(temp.c_str(), to.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
@@ -154,6 +136,28 @@ CopyResult ReplaceByCopy(int in, const struct stat& source, const std::string& p
 }
 
 }  // namespace
+
+// The kernel copies the bytes itself where it can (no pass through this
+// process, and a shared extent on file systems that offer one), up to the
+// size the file had when it was opened. Files that report no size (those of
+// /proc) are read to their end instead.
+bool CopyContents(int from, int to, off_t size) {
+  const auto readToEnd = [from, to] {
+    return ReadChunks(from, [to](const char* data, size_t n) { return WriteAll(to, data, n); });
+  };
+  for (off_t left = size; left > 0;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+    if (n > 0) {
+      left -= n;
+    } else if (n == 0) {
+      return true;  // the file shrank meanwhile
+    } else if (errno != EINTR) {
+      // Go on from the current offsets with plain reads.
+      return KernelCopyUnsupported(errno) && readToEnd();
+    }
+  }
+  return size > 0 || readToEnd();
+}
 
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
   struct stat st;

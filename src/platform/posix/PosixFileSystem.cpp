@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/Text.h"
 #include "platform/posix/PosixRegularFile.h"
 
@@ -74,44 +76,56 @@ bool IsAbsentOrRegular(const std::string& path) {
   return !StatPath(path, st) || S_ISREG(st.st_mode);
 }
 
-std::string ResolveLinks(const std::string& path) {
-  char resolved[PATH_MAX];
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
-    return resolved;
-  return path;
+// As many links as the system follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<size_t>(n) >= text.size()) return std::nullopt;
+    text.resize(static_cast<size_t>(n));
+    at = text[0] == '/' ? text : at.substr(0, at.find_last_of('/') + 1) + text;
+  }
+  return std::nullopt;
 }
 
-// A temporary file's name carries the id of the process that writes it, so
-// that the next save of the target can tell the leftovers of a process that
-// was killed (or crashed) from a save that is still under way.
-std::string TempStem(const std::string& target) { return target + ".zvtmp-"; }
-
-bool IsDeadProcess(const std::string& digits) {
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
+bool MustWriteInPlace(const struct stat& st) {
+  return st.st_nlink > 1 || (st.st_uid != ::geteuid() && ::geteuid() != 0);
 }
+
+namespace {
+
+bool IsDeadProcess(uint32_t process) { return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH; }
 
 void RemoveStaleTemps(const std::string& target) {
   const size_t slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string stem = TempStem(target.substr(slash == std::string::npos ? 0 : slash + 1));
+  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+  const std::wstring targetName = Utf8ToWide(target.substr(slash == std::string::npos ? 0 : slash + 1));
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* d = ::readdir(dir)) {
-    const std::string_view name = d->d_name;
-    if (!name.starts_with(stem)) continue;
-    const std::string_view rest = name.substr(stem.size());
-    if (IsDeadProcess(std::string(rest.substr(0, rest.find('-'))))) ::unlink((folder + std::string(name)).c_str());
+    const auto process = TempFileProcess(targetName, Utf8ToWide(d->d_name));
+    if (process && IsDeadProcess(*process)) ::unlink((folder + d->d_name).c_str());
   }
   ::closedir(dir);
 }
 
+// A new file beside `target` named after it and this process, its name in
+// `path`; the descriptor, or -1.
+int CreateBeside(const std::string& target, std::wstring_view mark, std::string& path) {
+  path = WideToUtf8(BesideName(Utf8ToWide(target), mark, static_cast<uint32_t>(::getpid()))) + "XXXXXX";
+  return ::mkstemp(path.data());
+}
+
+}  // namespace
+
 int CreateTempBeside(const std::string& target, std::string& temp) {
   RemoveStaleTemps(target);
-  temp = TempStem(target) + std::to_string(::getpid()) + "-XXXXXX";
-  return ::mkstemp(temp.data());
+  return CreateBeside(target, kTempMark, temp);
 }
 
 void KeepOwner(int fd, const struct stat& replaced) {
@@ -147,17 +161,65 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return ReadResult::kOk;
 }
 
+namespace {
+
+// Rewinds the file and writes it anew with what `write` puts in at its start.
+bool Rewrite(int fd, const std::function<bool(int)>& write) {
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !write(fd)) return false;
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  return end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
+}
+
+// A copy of the open file beside it, its name in `backup`.
+bool BackUp(int fd, const struct stat& st, const std::string& target, std::string& backup) {
+  const int out = CreateBeside(target, kBackupMark, backup);
+  if (out < 0) return false;
+  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && CopyContents(fd, out, st.st_size) && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(backup.c_str());
+  return ok;
+}
+
+// Puts the backup's bytes back; the backup stays when that fails too.
+void Restore(int fd, const std::string& backup) {
+  const int in = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  const bool restored = Rewrite(fd, [in](int out) { return CopyContents(in, out, 0); });
+  ::close(in);
+  if (restored) ::unlink(backup.c_str());
+}
+
+}  // namespace
+
+bool WriteInPlace(const std::string& target, const std::function<bool(int)>& write) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  std::string backup;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BackUp(fd, st, target, backup);
+  if (ok) {
+    ok = Rewrite(fd, write);
+    ok ? static_cast<void>(::unlink(backup.c_str())) : Restore(fd, backup);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
-  const std::string target = ResolveLinks(NativePath(path));
+  const std::optional<std::string> followed = FollowLinks(NativePath(path));
+  if (!followed) return false;
+  const std::string& target = *followed;
   struct stat old;
   const bool existed = StatPath(target, old);
   if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
+  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
+  if (existed && MustWriteInPlace(old)) {
+    return WriteInPlace(target, [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
+  }
 
   std::string temp;
   const int fd = CreateTempBeside(target, temp);
   if (fd < 0) return false;
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size() && ::fchmod(fd, mode) == 0 &&
             ::fsync(fd) == 0;
   if (ok && existed) KeepOwner(fd, old);
