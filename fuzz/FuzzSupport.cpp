@@ -4,6 +4,7 @@
 #include <linux/landlock.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -54,6 +55,20 @@ void LoadLazyThings() {
   CharToLower(L'\u00C4');
   char frame[256];
   __sanitizer_symbolize_pc(__builtin_return_address(0), "%p %F %L", frame, sizeof frame);
+}
+
+// What no plain file is, and plain files reached by other names than their
+// own, for the file and INI commands to meet: a FIFO with no writer, a link
+// to a device, a dangling link, a loop of links and a second name of a file.
+void AddSpecialFiles(const fs::path& folder, const fs::path& linked) {
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  ::mkfifo((folder / "fifo").c_str(), 0666);
+  fs::create_symlink("/dev/zero", folder / "zero", ignored);
+  fs::create_symlink("made.ini", folder / "dangling.ini", ignored);
+  fs::create_symlink("loop2", folder / "loop1", ignored);
+  fs::create_symlink("loop1", folder / "loop2", ignored);
+  fs::create_hard_link(linked, folder / "hard.ini", ignored);
 }
 
 }  // namespace
@@ -114,6 +129,7 @@ void Sandbox::Reset() const {
     fs::create_directories((root / file.relative).parent_path(), ignored);
     std::ofstream(root / file.relative, std::ios::binary) << file.bytes;
   }
+  AddSpecialFiles(root / "Sandbox" / "Special", root / "Sandbox" / "Editor" / "editor.ini");
 }
 
 void ConfineTo(const Sandbox& sandbox, const std::vector<std::string>& args) {

@@ -58,6 +58,9 @@ class AppContext {
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
   // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
+  // Logs message 17 with the file of a save or copy that failed, which
+  // fails its section in the run's record (and so "/strict").
+  void ReportFailedWrite(const std::wstring& file);
 
  private:
   std::vector<std::unique_ptr<LogSink>> ownedSinks_;

@@ -194,7 +194,7 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
       isMask ? MatchingFiles(app.Host.files(), line.source) : std::vector{line.source};
   for (const std::wstring& file : sources) {
     const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
-    if (!CopyFileOfLine(app, rule, file, target)) app.LogMessage(lmActionFailed, file);
+    if (!CopyFileOfLine(app, rule, file, target)) app.ReportFailedWrite(file);
   }
 }
 
@@ -280,12 +280,21 @@ void RunLine(AppContext& app, const FileLine& line) {
 
 }  // namespace
 
+// A line that names its own operation runs the command of the section with
+// that letter, so it must pass the same forbidden test.
+bool IsLineForbidden(AppContext& app, const std::wstring& command, const FileLine& line) {
+  if (!app.MainSettings->Forbidden.IsSectionForbidden(command + line.letter)) return false;
+  app.LogMessage(lmForbiddenSection);
+  return true;
+}
+
 void ProcessFileSection(SectionCall& call) {
   AppContext& app = call.app();
   const wchar_t sectionLetter = call.command.size() > 1 ? call.command[1] : 0;
   const SectionFolders folders = ReadSectionFolders(app, call.rest, call.defaultDirectory);
   for (const std::wstring& text : call.lines) {
-    if (const auto line = ReadLine(app, text, sectionLetter, folders)) RunLine(app, *line);
+    const auto line = ReadLine(app, text, sectionLetter, folders);
+    if (line && (sectionLetter || !IsLineForbidden(app, call.command, *line))) RunLine(app, *line);
   }
 }
 

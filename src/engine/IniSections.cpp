@@ -14,6 +14,36 @@ constexpr bool kAnyCase = false;
 constexpr bool kAutoSave = true;
 constexpr bool kNoAutoSave = false;
 
+// A save that fails must not pass for done.
+void SaveOrReport(AppContext& app, TXIniDocument& doc) {
+  if (!doc.Save()) app.ReportFailedWrite(doc.FileName);
+}
+
+void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
+  if (doc.Modified) SaveOrReport(app, doc);
+}
+
+// A file the command changes is loaded under its lock, so that another run
+// changing it at the same time waits for this one's save instead of writing
+// over it. Nothing when the file cannot be read, or when the other run kept
+// it past the wait, which is reported.
+std::unique_ptr<TXIniDocument> LoadForChange(AppContext& app, const std::wstring& file) {
+  FileSystem& files = app.Host.files();
+  std::unique_ptr<FileLock> lock = files.LockForChange(file);
+  if (!lock) {
+    app.ReportFailedWrite(file);
+    return nullptr;
+  }
+  auto doc = LoadXIni(files, file);
+  if (doc) doc->HeldLock = std::move(lock);
+  return doc;
+}
+
+std::unique_ptr<TXIniDocument> OpenForChange(AppContext& app, const std::wstring& file, bool caseSensitive,
+                                             bool autoSave) {
+  return WithOpenFlags(LoadForChange(app, file), caseSensitive, autoSave);
+}
+
 // One i command, its file field resolved and its section field cut.
 struct IniCommand {
   PresetRun& run;
@@ -136,7 +166,7 @@ void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 // the command by returning false. A line that names no key logs message 8.
 template <typename Apply>
 void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, caseSensitive, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, caseSensitive, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -145,7 +175,7 @@ void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
     else if (!apply(*doc, split))
       return;
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- ia: add missing keys ---
@@ -155,7 +185,7 @@ void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
 }
 
 void AddKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   if (c.lines.empty()) {
     doc->AddSection(c.section);  // a second one when it exists: saved at once
@@ -166,7 +196,7 @@ void AddKeys(const IniCommand& c) {
   doc->Mode = WriteMode;
   doc->CaseSensitive = kAnyCase;  // the section was found exactly; keys match in any case
   for (const std::wstring& line : c.lines) AppendKeyIfMissing(*doc, SplitKeyLine(line));
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 void AddKeyLines(const IniCommand& c) {
@@ -180,7 +210,7 @@ void AddKeyLines(const IniCommand& c) {
 // --- im: set keys ---
 
 void SetKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   doc->Mode = WriteMode;
@@ -193,7 +223,7 @@ void SetKeys(const IniCommand& c) {
       doc->ExchangeString(key.name, key.value);
     }
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 void SetKeyLines(const IniCommand& c) {
@@ -206,7 +236,7 @@ void SetKeyLines(const IniCommand& c) {
 // --- ir: replace a section's content ---
 
 void ReplaceSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
@@ -229,7 +259,7 @@ void ReplaceWithLine(TXIniDocument& doc, const SectionKeyLine& split) {
 }
 
 void ReplaceSectionLines(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   for (const std::wstring& line : c.lines) {
@@ -241,7 +271,7 @@ void ReplaceSectionLines(const IniCommand& c) {
     else
       ReplaceWithLine(*doc, split);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- id: delete keys ---
@@ -252,12 +282,12 @@ void DeleteKeyLine(TXIniDocument& doc, int32_t i, const KeyLine& key) {
 }
 
 void DeleteKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
   for (const std::wstring& line : c.lines) DeleteKeyLine(*doc, i, SplitKeyLine(line));
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 void DeleteKeyLines(const IniCommand& c) {
@@ -271,7 +301,7 @@ void DeleteKeyLines(const IniCommand& c) {
 
 // Each rename is saved at once, so those before a line without a new name stay.
 void RenameKeys(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -329,7 +359,7 @@ std::wstring Recomment(const std::wstring& line, CommentAction action) {
 }
 
 void CommentKeys(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   const CommentAction action = CommentActionOf(c.command);
   doc->SelectSection(c.section);
@@ -376,7 +406,7 @@ void CommentInSection(TXIniDocument& doc, int32_t i) {
 // The section's lines must hold in it, in their commented form when the
 // section is to be commented in.
 void CommentSection(const IniCommand& c) {
-  auto doc = LoadXIni(c.app.Host.files(), c.file);
+  auto doc = LoadForChange(c.app, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   if (const int32_t i = FindCommentTarget(*doc, c.section, CommentActionOf(c.command)); i >= 0) {
@@ -384,7 +414,7 @@ void CommentSection(const IniCommand& c) {
     if (!LinesMatchSection(commentIn ? Commented(c.lines) : c.lines, BodyOf(*doc, i))) return;
     commentIn ? CommentInSection(*doc, i) : CommentOutSection(*doc, i);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // --- iN, iD, iM: whole sections ---
@@ -395,7 +425,7 @@ void RenameTargetSection(const IniCommand& c) {
     c.app.LogMessage(lmNoNewName, c.section);
     return;
   }
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i >= 0 && LinesMatchSection(c.lines, BodyOf(*doc, i))) doc->RenameSection(i, c.rest);
@@ -403,7 +433,7 @@ void RenameTargetSection(const IniCommand& c) {
 
 // Deletes the section when every line holds in it.
 void DeleteSatisfiedSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -414,14 +444,14 @@ void DeleteSatisfiedSection(const IniCommand& c) {
 
 // Deletes each named section whose line does not hold, or that names no key.
 void DeleteFailingSections(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
     const int32_t i = doc->FindSection(split.section);
     if (i >= 0 && (split.key.name.empty() || !KeyLineHolds(*doc, i, split.key))) doc->DeleteSection(i);
   }
-  doc->Save();
+  SaveOrReport(c.app, *doc);
 }
 
 // Moves the line holding the key out of section i into `listed`, spelt as in
@@ -443,7 +473,7 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
 // nothing to list the file is left alone. (Selecting it by index would fall
 // back to the lines before the first section.)
 void RewriteSection(const IniCommand& c) {
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   TStringList listed;
@@ -452,7 +482,7 @@ void RewriteSection(const IniCommand& c) {
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
   doc->ExchangeSectionLines(listed);
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 // --- ix: exchange with the preset's own section ---
@@ -490,21 +520,31 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
     if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
-  SectionOnDisk disk{LoadXIni(run.app.Host.files(), origin ? origin->file : run.CurrentPreset->FilePath)};
+  SectionOnDisk disk{LoadForChange(run.app, origin ? origin->file : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
 }
 
+bool IsSameFile(FileSystem& files, const std::wstring& a, const std::wstring& b) {
+  const auto identity = files.IdentityOf(a);
+  return identity && identity == files.IdentityOf(b);
+}
+
 // The preset's side is written only once the target's is, so neither
-// content is lost when the target cannot be written. Without a preset
-// section (an action list) there is nothing to exchange with.
+// content is lost when the target cannot be written. A target in the
+// preset's own file is changed in the same document, so one save keeps both
+// halves. Without a preset section (an action list) there is nothing to
+// exchange with.
 void ExchangeWithPreset(const IniCommand& c) {
   TXIniDocument* preset = c.run.PresetDocument();
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  auto target = LoadXIni(c.app.Host.files(), c.file);
+  FileSystem& files = c.app.Host.files();
+  const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
+  const auto loaded = inOwnFile ? nullptr : LoadForChange(c.app, c.file);
+  TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();
   if (!target) return;
   target->AutoSave = kNoAutoSave;
   target->SelectSection(c.section);
@@ -512,12 +552,15 @@ void ExchangeWithPreset(const IniCommand& c) {
   target->Mode = WriteMode;
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
-  if (!target->Save()) return;
+  if (!inOwnFile && !target->Save()) {
+    c.app.ReportFailedWrite(target->FileName);
+    return;
+  }
   *preset->SectionLines(c.run.CurrentPresetSection) = old;  // the driver took its Trailer off already
   TStringList& ownLines = *own.doc->SectionLines(own.index);
   ownLines.resize(1);
   ownLines.insert(ownLines.end(), old.begin(), old.end());
-  own.doc->Save();
+  SaveOrReport(c.app, *own.doc);
 }
 
 // --- the i family ---
@@ -549,23 +592,23 @@ void SwapSectionNames(const IniCommand& c) {
   const std::wstring suffix = CutField(rest);
   if (prefix.empty() && suffix.empty()) prefix = L"-";
   const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t plain = doc->FindSection(c.section);
   const int32_t other = doc->FindSection(decorated);
   if (plain > 0) doc->RenameSection(plain, decorated);
   if (other > 0) doc->RenameSection(other, c.section);
-  doc->SaveIfModified();
+  SaveChangesOrReport(c.app, *doc);
 }
 
 // "ID" on a section marked RedirectSection=0 keeps it, emptied, with only
 // that mark.
-void KeepUnredirectedSection(TXIniDocument& doc, const std::wstring& section) {
+void KeepUnredirectedSection(AppContext& app, TXIniDocument& doc, const std::wstring& section) {
   const int32_t i = doc.FindSection(section);
   if (i < 1) return;
   doc.ClearSection(i);
   doc.AppendValue(i, L"RedirectSection", L"0");
-  doc.SaveIfModified();
+  SaveChangesOrReport(app, doc);
 }
 
 // Without a redirection key the section lives in the alternate user file
@@ -580,7 +623,7 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
   std::wstring field = alternate;
   std::wstring path;
   CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenXIni(c.app.Host.files(), path, kAnyCase, kNoAutoSave);
+  const auto other = OpenForChange(c.app, path, kAnyCase, kNoAutoSave);
   if (!other) return false;
   if (other->FindSection(c.section) >= 0) target = alternate;
   return true;
@@ -588,14 +631,14 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
 
 // The file the derived command works on; false when no command is to run.
 bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenXIni(c.app.Host.files(), c.file, kAnyCase, kNoAutoSave);
+  const auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
   if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != ReadStatus::kFound)
     return ChooseAlternateOrSelf(c, *doc, target);
   if (redirect == L"0") {
     if (OperationLetter(c.command) == L'D') {
-      KeepUnredirectedSection(*doc, c.section);
+      KeepUnredirectedSection(c.app, *doc, c.section);
       return false;
     }
     target = c.file;

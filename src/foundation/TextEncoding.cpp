@@ -58,18 +58,15 @@ TTextEncoding DetectTextEncoding(std::string_view bytes, size_t* markLength) {
 }
 
 std::wstring DecodeText(std::string_view bytes, TTextEncoding encoding) {
-  std::wstring text;
   switch (encoding) {
-    case teAnsi: text = AnsiToWide(bytes); break;
-    case teUtf8: text = Utf8ToWide(bytes); break;
-    case teUtf16LE: text = Utf16ToWide(bytes, false); break;
-    case teUtf16BE: text = Utf16ToWide(bytes, true); break;
-    case teUtf32LE: text = DecodeUtf32(bytes, false); break;
-    case teUtf32BE: text = DecodeUtf32(bytes, true); break;
+    case teAnsi: return AnsiToWide(bytes);
+    case teUtf8: return Utf8ToWide(bytes);
+    case teUtf16LE: return Utf16ToWide(bytes, false);
+    case teUtf16BE: return Utf16ToWide(bytes, true);
+    case teUtf32LE: return DecodeUtf32(bytes, false);
+    case teUtf32BE: return DecodeUtf32(bytes, true);
   }
-  const size_t nul = text.find(L'\0');
-  if (nul != std::wstring::npos) text.resize(nul);
-  return text;
+  return {};
 }
 
 std::string_view EncodingMark(TTextEncoding encoding) {

@@ -27,6 +27,8 @@ TTextEncoding DetectTextEncoding(std::string_view bytes, size_t* markLength);
 // EncodeText gives them back; unpaired UTF-16 surrogates are kept as they are.
 std::wstring DecodeText(std::string_view bytes, TTextEncoding encoding);
 
+inline bool IsUtf16(TTextEncoding encoding) { return encoding == teUtf16LE || encoding == teUtf16BE; }
+
 // Encodes `text` with the mark of `encoding`. UTF-32 documents are written as
 // UTF-16LE with FF FE.
 std::string EncodeText(std::wstring_view text, TTextEncoding encoding);

@@ -572,11 +572,12 @@ bool TXIniDocument::LoadBytes(TLargeBuffer bytes) {
   if (text_.UseBytesIn(encoding)) {
     if (text_.Bytes().size() + bytes.size() > TXIniText::kMaxUnits) return false;
     std::string_view units = text_.AddBytes(std::move(bytes)).substr(markLength);
-    units = units.substr(0, units.find('\0'));  // the text ends at its first NUL
     LineBreakStyle = DetectLineBreak(units);
     ParseLines(text_, sections_, units);
   } else {
-    std::wstring decoded = DecodeText(bytes.View().substr(markLength), encoding);
+    const std::string_view body = bytes.View().substr(markLength);
+    if (IsUtf16(encoding) && body.size() % 2 != 0) oddTail_ = body.back();
+    std::wstring decoded = DecodeText(body, encoding);
     if (decoded.size() > TXIniText::kMaxUnits) return false;
     bytes = TLargeBuffer();
     const std::wstring_view units = text_.AddWide(std::move(decoded));
@@ -604,14 +605,18 @@ std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& f
   return doc;
 }
 
-std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
-                                        bool autoSave) {
-  auto doc = LoadXIni(files, fileName);
+std::unique_ptr<TXIniDocument> WithOpenFlags(std::unique_ptr<TXIniDocument> doc, bool caseSensitive,
+                                             bool autoSave) {
   if (doc) {
     doc->CaseSensitive = caseSensitive;
     doc->AutoSave = autoSave;
   }
   return doc;
+}
+
+std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
+                                        bool autoSave) {
+  return WithOpenFlags(LoadXIni(files, fileName), caseSensitive, autoSave);
 }
 
 uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::wstring& value) {
@@ -919,7 +924,9 @@ std::string TXIniDocument::EncodedText() const {
   WriteDocumentText(sections_, count);
   TextEncoder out(text_, Encoding, LineBreakStyle, count.bytes);
   WriteDocumentText(sections_, out);
-  return out.Finish();
+  std::string bytes = out.Finish();
+  if (oddTail_ && IsUtf16(Encoding)) bytes.push_back(*oddTail_);
+  return bytes;
 }
 
 bool TXIniDocument::RewriteBytes() {

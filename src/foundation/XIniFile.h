@@ -109,6 +109,9 @@ class TXIniDocument {
   std::wstring FileName;
   // Where Save writes FileName; none: Save writes nothing.
   FileSystem* Files = nullptr;
+  // Kept from the load of a file that is to be changed until the document
+  // goes, after its last save, so that another run waits to load it.
+  std::unique_ptr<FileLock> HeldLock;
   // [0] is the Preamble. Changed only through the operations below, which
   // keep the index of names up to date.
   const std::vector<TXIniSection>& Sections() const { return sections_; }
@@ -224,6 +227,9 @@ class TXIniDocument {
   // The file's text and lines written since, which the sections point into.
   TXIniText text_;
   std::string savedCopy_;  // SavedBytes when they could not be laid over text_
+  // A last byte of a UTF-16 file that makes no whole unit, written back
+  // after the text so that a save loses nothing.
+  std::optional<char> oddTail_;
 };
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
@@ -235,6 +241,10 @@ uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::
 std::unique_ptr<TXIniDocument> LoadXIni(FileSystem& files, const std::wstring& fileName);
 std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
                                         bool autoSave);
+// `doc`, when there is one, with CaseSensitive and AutoSave set as OpenXIni
+// sets them.
+std::unique_ptr<TXIniDocument> WithOpenFlags(std::unique_ptr<TXIniDocument> doc, bool caseSensitive,
+                                             bool autoSave);
 
 // Parses text into the document's sections; exposed so tests and fuzzers
 // reach it without files.

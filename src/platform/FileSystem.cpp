@@ -14,6 +14,8 @@ bool ListsBefore(const FolderEntry& a, const FolderEntry& b) {
   return order != 0 ? order < 0 : a.name < b.name;
 }
 
+std::unique_ptr<FileLock> FileSystem::LockForChange(const std::wstring&) { return std::make_unique<FileLock>(); }
+
 std::vector<FolderEntry> ListFolder(FileSystem& files, const std::wstring& folder) {
   return files.TryListFolder(folder).value_or(std::vector<FolderEntry>{});
 }

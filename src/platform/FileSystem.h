@@ -6,6 +6,7 @@
 // every single-file step. Paths are the core's wide paths.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,14 @@ struct FolderEntry {
   bool isReadOnly = false;
   bool isLink = false;  // a symbolic link or junction; isFolder tells what it points to
   bool operator==(const FolderEntry&) const = default;
+};
+
+// Held by a run from loading a file to saving it, so that another run that
+// changes the file waits instead of writing over this one's change.
+// Released when destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
 };
 
 // What makes two paths the same file or folder.
@@ -93,6 +102,13 @@ class FileSystem {
   // The last-write time of a file (nothing for a folder or a missing path),
   // in the file system's own units: only for comparing.
   virtual std::optional<int64_t> LastWriteTime(const std::wstring& path) = 0;
+
+  // Locks the file at `path` against other processes that lock it to change
+  // it, until the result is destroyed; they wait a bounded time for it.
+  // Nothing when that wait ran out here. A missing file or one that cannot
+  // be opened gives a lock holding nothing, as every lock does by default.
+  // Locks of one process on one file nest.
+  virtual std::unique_ptr<FileLock> LockForChange(const std::wstring& path);
 };
 
 // The host's file system, one for the whole process.

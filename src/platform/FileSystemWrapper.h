@@ -41,6 +41,7 @@ class FileSystemWrapper : public FileSystem {
   }
   std::optional<FileIdentity> IdentityOf(const std::wstring& path) override { return inner_.IdentityOf(path); }
   std::optional<int64_t> LastWriteTime(const std::wstring& path) override { return inner_.LastWriteTime(path); }
+  std::unique_ptr<FileLock> LockForChange(const std::wstring& path) override { return inner_.LockForChange(path); }
 
  protected:
   FileSystem& inner_;

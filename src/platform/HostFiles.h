@@ -41,6 +41,14 @@ bool CreateEmptyFile(const std::wstring& path, bool truncate);
 std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 std::optional<int64_t> LastWriteTime(const std::wstring& path);
 
+// How long a run waits for another that holds a file it is to change.
+constexpr int kLockWaitMilliseconds = 10000;
+// FileSystem::LockForChange, waiting at most `waitMilliseconds`. Linux locks
+// the file itself (flock); Windows a lock file beside it that it opens with
+// no sharing and that goes when it is closed, as a save replaces the file
+// and Windows refuses to replace a file that is open.
+std::unique_ptr<FileLock> LockForChange(const std::wstring& path, int waitMilliseconds);
+
 // Deletes a file whatever its attributes (for tests and the platform's own
 // stores).
 bool DeleteFileAt(const std::wstring& path);

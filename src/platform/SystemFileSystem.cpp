@@ -41,6 +41,9 @@ class HostFileSystem : public FileSystem {
   }
   std::optional<FileIdentity> IdentityOf(const std::wstring& path) override { return zv::IdentityOf(path); }
   std::optional<int64_t> LastWriteTime(const std::wstring& path) override { return zv::LastWriteTime(path); }
+  std::unique_ptr<FileLock> LockForChange(const std::wstring& path) override {
+    return zv::LockForChange(path, kLockWaitMilliseconds);
+  }
 
  private:
   const WriteFaults* faults_;

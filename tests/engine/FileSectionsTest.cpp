@@ -112,6 +112,20 @@ TEST_F(FileSections, MalformedLinesAreReportedAndSkipped) {
   EXPECT_TRUE(Run(L"fC", {}).empty());
 }
 
+// A line's own letter makes the command it runs: a forbidden prefix that
+// covers it skips that line alone.
+TEST_F(FileSections, LinesWithTheirOwnLetterPassTheForbiddenTest) {
+  dir.WriteBytes(L"victim.txt", "V");
+  dir.WriteBytes(L"a.txt", "A");
+  app.MainSettings->Forbidden.SetSections(L"fd");
+  EXPECT_EQ(Run(L"f", {L"victim.txt|d|", L"a.txt|C|b.txt"}), Lines{Message(lmForbiddenSection)});
+  EXPECT_EQ(Read(L"victim.txt"), "V");
+  EXPECT_EQ(Read(L"b.txt"), "A");
+  app.MainSettings->Forbidden.SetSections(L"f");
+  EXPECT_EQ(Run(L"f", {L"a.txt|C|c.txt"}), Lines{Message(lmForbiddenSection)});
+  EXPECT_FALSE(Has(L"c.txt"));
+}
+
 // The copy family on one file: the source holds "new"; the target is
 // missing, older or newer than the source.
 TEST_F(FileSections, CopyFamilyOnAFile) {

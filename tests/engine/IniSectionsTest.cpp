@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "engine/ApplicationDriver.h"
 #include "platform/Environment.h"
 #include "platform/HostFiles.h"
@@ -346,6 +351,61 @@ TEST_F(IniSectionsTest, UnreadableTargetIsNeverWritten) {
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), redirecting);
 }
 
+// A save that fails, or a file that another run keeps locked past the wait,
+// is told with its file, whichever command was to make the change.
+TEST_F(IniSectionsTest, FailedSavesAreReported) {
+  const struct {
+    std::wstring name;
+    TStringList lines;
+  } cases[] = {
+      {L"iM|a.ini|S", {L"k=2"}},
+      {L"im|a.ini|S", {L"n=1"}},
+      {L"id|a.ini|S", {L"k"}},
+  };
+  test::FaultyFileSystem files(SystemFileSystem());
+  app.Host.fileSystem = &files;
+  const std::wstring failed = FormatLogMessage(DefaultLogMessages()[lmActionFailed], dir.Path(L"a.ini"));
+  for (bool* failure : {&files.failWrites, &files.failLocks}) {
+    *failure = true;
+    for (const auto& c : cases) {
+      const std::string original = Prepare(L"a.ini", L"[S]\nk=1\n");
+      log.lines.clear();
+      Run(c.name, c.lines);
+      EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[" + c.name + L"]", failed})) << WideToUtf8(c.name);
+      EXPECT_EQ(dir.ReadBytes(L"a.ini"), original);
+    }
+    *failure = false;
+  }
+}
+
+#ifndef _WIN32
+// Two runs changing one large file at once: each waits for the other's save
+// before it loads, so no run's change is lost.
+TEST_F(IniSectionsTest, TwoRunsAtOnceLoseNoChange) {
+  std::wstring text = L"[S]\n";
+  for (int i = 0; i < 20000; ++i) text += L"key" + std::to_wstring(i) + L"=" + std::wstring(30, L'v') + L"\n";
+  Prepare(L"a.ini", text);
+  constexpr int kRuns = 20;
+  const auto addKeys = [this](const std::wstring& prefix) {
+    for (int i = 0; i < kRuns; ++i) Run(L"im|a.ini|S", {prefix + std::to_wstring(i) + L"=1"});
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    addKeys(L"child");
+    _exit(0);
+  }
+  addKeys(L"parent");
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::wstring after = Read(L"a.ini");
+  for (const std::wstring prefix : {L"child", L"parent"})
+    for (int i = 0; i < kRuns; ++i)
+      EXPECT_NE(after.find(L"\n" + prefix + std::to_wstring(i) + L"=1\n"), std::wstring::npos) << WideToUtf8(prefix) << i;
+}
+#endif
+
 // --- redirection ---
 
 class IniRedirectionTest : public IniSectionsTest {
@@ -459,6 +519,19 @@ TEST_F(IniExchangeTest, ExchangesAndSwapsBack) {
   Apply(L"p.zv");
   EXPECT_EQ(Read(L"a.ini"), kTarget);
   EXPECT_EQ(Read(L"p.zv"), kPreset);
+}
+
+// The preset exchanging with a section of its own file, under any spelling
+// of its name: both halves stay.
+TEST_F(IniExchangeTest, ExchangesWithItsOwnFile) {
+  for (const std::wstring target : {L"p.zv", L"./p.zv"}) {
+    const std::wstring preset = L"[ix|" + target + L"|T]\nx=1\n\n[T]\nt=1\n\n";
+    dir.WriteText(L"p.zv", preset);
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), L"[ix|" + target + L"|T]\nt=1\n\n[T]\nx=1\n\n");
+    Apply(L"p.zv");
+    EXPECT_EQ(Read(L"p.zv"), preset);
+  }
 }
 
 TEST_F(IniExchangeTest, UpdatesThePresetDocument) {

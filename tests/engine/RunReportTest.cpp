@@ -74,6 +74,7 @@ TEST_F(RunReportTest, StrictExitCodes) {
       {L"[fd]\r\nmissing.txt\r\n", 0, 1},        // wrong arguments
       {L"[fC||out]\r\n*.none|\r\n", 0, 0},        // nothing matched: nothing failed
       {L"[x]\r\n", 0, 1},                         // forbidden below
+      {L"[im|none\\a.ini|S]\r\nk=1\r\n", 0, 1},   // the save fails: no such folder
   };
   for (const auto& c : cases) {
     dir_.WriteText(L"p.zv", c.preset);

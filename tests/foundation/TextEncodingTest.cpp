@@ -40,9 +40,9 @@ TEST(DecodeText, EveryEncodingGivesTheSameText) {
   for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes, c.encoding), expected) << int(c.encoding);
 }
 
-TEST(DecodeText, StopsAtFirstNul) {
-  EXPECT_EQ(DecodeText("ab\0cd"s, teUtf8), L"ab");
-  EXPECT_EQ(DecodeText("a\0\0\0b\0"s, teUtf16LE), L"a");
+TEST(DecodeText, KeepsNulAsACharacter) {
+  EXPECT_EQ(DecodeText("ab\0cd"s, teUtf8), L"ab\0cd"s);
+  EXPECT_EQ(DecodeText("a\0\0\0b\0"s, teUtf16LE), L"a\0b"s);
 }
 
 TEST(EncodeText, RoundTripsEveryEncodingWithItsMark) {

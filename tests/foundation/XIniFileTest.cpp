@@ -344,7 +344,7 @@ TEST(XIniLoad, BytesSplitLikeTheirDecodedText) {
       "p=1\r\n [A] \t\r\n  k = 1 \r\n\r\n;[B]  x \r\n;y\rz\n\n[C",
       "\xEF\xBB\xBF[\xC3\xA9]\r\nk=\xE2\x82\xAC \r\n",
       "[\xFF\x80]\xC3\r\n\xE2\x82\r\n;[\xF0\x9F]\n",  // invalid UTF-8, cut by line breaks
-      "[A]\r\na=1\0[B]\r\nb=2"s,                           // the text ends at its NUL
+      "[A]\r\na=1\0[B]\r\nb=2"s,                           // a NUL is a character of its line
       "\x01\x1F [A]\x1F\r\n\x7F=1\x02\r\n",
   };
   for (const std::string& bytes : texts) {
@@ -399,7 +399,6 @@ TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
       {"[S]\ra=1\rb=2", "[S]\r\na=1\r\nb=2\r\n\r\n"},           // CR alone: CR LF
       {"[S]\r\na=1\nb=2\n", "[S]\r\na=1\r\nb=2\r\n\r\n"},       // mixed: CR LF
       {"[S]\na=1\n\n\nb=2", "[S]\na=1\nb=2\n\n"},               // LF alone stays LF
-      {"[S]\r\na=1\0hidden\r\n"s, "[S]\r\na=1\r\n\r\n"},        // NUL ends the text
       {"\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0\xAC\x20\0\0"s, "\xFF\xFE[\0S\0]\0\xAC\x20\r\0\n\0\r\0\n\0"s},
       {"\0\0\xFE\xFF\0\0\0[\0\0\0S\0\0\0]"s, "\xFF\xFE[\0S\0]\0\r\0\n\0\r\0\n\0"s},
       // A first line that would start like a mark once its blanks are gone
@@ -409,6 +408,27 @@ TEST_F(XIniFileTest, OtherFilesGetTheDocumentedNormalisation) {
       {"\t\xFF\xFE\0\0"s, " \xFF\xFE\r\n\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadAndSave(c.in), c.out);
+}
+
+// A stray byte is an ordinary part of the file: a NUL is a character of its
+// line, and a UTF-16 file's last odd byte stays after its text.
+TEST_F(XIniFileTest, StrayBytesSurviveAChange) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"[A]\r\na=1\0x\r\n\r\n[Keep]\r\nk=1\r\n\r\n"s, "[A]\r\na=2\r\n\r\n[Keep]\r\nk=1\r\n\r\n"s},
+      {"[A]\r\na=1\r\n\r\n[Keep]\r\nk=\0v\0w\r\n\r\n"s, "[A]\r\na=2\r\n\r\n[Keep]\r\nk=\0v\0w\r\n\r\n"s},
+      {"\xFF\xFE[\0A\0]\0\r\0\n\0a\0=\0\x31\0\r\0\n\0\r\0\n\0!"s,
+       "\xFF\xFE[\0A\0]\0\r\0\n\0a\0=\0\x32\0\r\0\n\0\r\0\n\0!"s},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteBytes(L"f.ini", c.in);
+    auto doc = LoadXIni(SystemFileSystem(), dir_.Path(L"f.ini"));
+    ASSERT_TRUE(doc);
+    doc->WriteSectionValue(L"A", L"a", L"2");
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(dir_.ReadBytes(L"f.ini"), c.out);
+  }
 }
 
 TEST_F(XIniFileTest, RealWorldFilesRoundTrip) {

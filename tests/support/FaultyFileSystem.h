@@ -1,6 +1,7 @@
 #pragma once
 // A file system in front of another that counts the atomic writes asked of
-// it and, while `failWrites` is set, fails them without writing anything.
+// it and, while `failWrites` is set, fails them without writing anything;
+// while `failLocks` is set, every lock is held elsewhere past the wait.
 
 #include "platform/FileSystemWrapper.h"
 
@@ -15,7 +16,12 @@ class FaultyFileSystem : public FileSystemWrapper {
     return !failWrites && inner_.WriteFileAtomic(path, bytes);
   }
 
+  std::unique_ptr<FileLock> LockForChange(const std::wstring& path) override {
+    return failLocks ? nullptr : inner_.LockForChange(path);
+  }
+
   bool failWrites = false;
+  bool failLocks = false;
   int writeAttempts = 0;
 };
 

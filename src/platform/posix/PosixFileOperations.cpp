@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HostFiles.h"
+#include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
 namespace {
@@ -65,6 +66,77 @@ bool KernelCopyUnsupported(int error) {
   return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
 }
 
+// Writes at the end of the file, holding a lock on the range it adds so that
+// readers and writers that lock do not see it half-written.
+bool AppendLocked(int fd, const char* data, size_t size) {
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  if (end < 0) return false;
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = end;
+  range.l_len = static_cast<off_t>(size);
+  const bool locked = ::fcntl(fd, F_SETLK, &range) == 0;
+  const bool written = WriteAll(fd, data, size);
+  if (locked) {
+    range.l_type = F_UNLCK;
+    ::fcntl(fd, F_SETLK, &range);
+  }
+  return written;
+}
+
+CopyResult CopyFailure(int error) {
+  if (error == ENOENT) return CopyResult::kPathNotFound;
+  return error == EEXIST ? CopyResult::kTargetExists : CopyResult::kFailed;
+}
+
+// The last-write time travels with the bytes, so that updates can compare
+// copies.
+bool CopyInto(int in, int out, const struct stat& source) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+  return CopyContents(in, out, source.st_size) && ::futimens(out, times) == 0;
+}
+
+// A new target gets the source's permissions (less the umask, as every new
+// file); a copy that fails leaves none.
+CopyResult CopyToNewFile(int in, const struct stat& source, const std::string& to) {
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777));
+  if (!out.Valid()) return CopyFailure(errno);
+  bool ok = CopyInto(in, out.Get(), source);
+  ok = out.Close() && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
+// An existing target is replaced as a save replaces it: the copy is written
+// beside it and renamed over it, so a copy that fails half-way (a full disk)
+// leaves the old file whole. It keeps its permissions and owner, but a
+// read-only source makes it read-only, as the attribute travels with a
+// Windows copy. Refused when it is no plain file, is read-only or is the
+// source itself. A link is followed as a save follows it; a file that must
+// keep its inode is written in place.
+CopyResult ReplaceByCopy(int in, const struct stat& source, const std::string& path) {
+  const std::optional<std::string> followed = FollowLinks(path);
+  if (!followed) return CopyResult::kFailed;
+  const std::string& to = *followed;
+  struct stat existing;
+  if (::stat(to.c_str(), &existing) != 0) return errno == ENOENT ? CopyToNewFile(in, source, to) : CopyFailure(errno);
+  if (!S_ISREG(existing.st_mode) || SameFile(existing, source) || IsReadOnly(existing)) return CopyResult::kFailed;
+  const mode_t mode = existing.st_mode & (IsReadOnly(source) ? (07777 & ~kWriteBits) : 07777);
+  const auto copyInto = [&](int fd) { return CopyInto(in, fd, source) && ::fchmod(fd, mode) == 0; };
+  if (MustWriteInPlace(existing)) return WriteInPlace(to, copyInto) ? CopyResult::kCopied : CopyResult::kFailed;
+  std::string temp;
+  Fd out(CreateTempBeside(to, temp));
+  if (!out.Valid()) return CopyResult::kFailed;
+  bool ok = copyInto(out.Get()) && ::fsync(out.Get()) == 0;
+  if (ok) KeepOwner(out.Get(), existing);
+  ok = out.Close() && ok && ::rename(temp.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
+}  // namespace
+
 // The kernel copies the bytes itself where it can (no pass through this
 // process, and a shared extent on file systems that offer one), up to the
 // size the file had when it was opened. Files that report no size (those of
@@ -87,74 +159,15 @@ bool CopyContents(int from, int to, off_t size) {
   return size > 0 || readToEnd();
 }
 
-// Writes at the end of the file, holding a lock on the range it adds so that
-// readers and writers that lock do not see it half-written.
-bool AppendLocked(int fd, const char* data, size_t size) {
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end < 0) return false;
-  struct flock range {};
-  range.l_type = F_WRLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = end;
-  range.l_len = static_cast<off_t>(size);
-  const bool locked = ::fcntl(fd, F_SETLK, &range) == 0;
-  const bool written = WriteAll(fd, data, size);
-  if (locked) {
-    range.l_type = F_UNLCK;
-    ::fcntl(fd, F_SETLK, &range);
-  }
-  return written;
-}
-
-// Replaces an open, existing target: refused when it is no plain file, is
-// read-only or is the source itself. A read-only source makes it read-only,
-// as the attribute travels with a Windows copy.
-bool PrepareReplacedTarget(int fd, const struct stat& source) {
-  struct stat existing;
-  if (::fstat(fd, &existing) != 0 || !S_ISREG(existing.st_mode) || SameFile(existing, source) ||
-      IsReadOnly(existing))
-    return false;
-  if (IsReadOnly(source) && ::fchmod(fd, existing.st_mode & 07777 & ~kWriteBits) != 0) return false;
-  return ::ftruncate(fd, 0) == 0;
-}
-
-// Opens the target of a copy: a new file with the source's permissions (less
-// the umask, as every new file), or without `failIfExists` an existing file
-// made ready for replacing. `created` tells which; errors stay in errno.
-int OpenCopyTarget(const std::string& path, bool failIfExists, const struct stat& source, bool& created) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777);
-  created = fd >= 0;
-  if (created || errno != EEXIST || failIfExists) return fd;
-  fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd >= 0 && !PrepareReplacedTarget(fd, source)) {
-    ::close(fd);
-    errno = EACCES;
-    return -1;
-  }
-  return fd;
-}
-
-CopyResult CopyFailure(int error) {
-  if (error == ENOENT) return CopyResult::kPathNotFound;
-  return error == EEXIST ? CopyResult::kTargetExists : CopyResult::kFailed;
-}
-
-}  // namespace
-
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
-  Fd in(::open(NativePath(source).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return CopyResult::kFailed;
+  int fd = -1;
+  if (OpenRegularForRead(NativePath(source), st, fd) != ReadResult::kOk) return CopyResult::kFailed;
+  Fd in(fd);
   const std::string to = NativePath(target);
-  bool created = false;
-  Fd out(OpenCopyTarget(to, failIfExists, st, created));
-  if (!out.Valid()) return CopyFailure(errno);
-  // The last-write time travels too, so that updates can compare copies.
-  const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-  bool ok = CopyContents(in.Get(), out.Get(), st.st_size) && ::futimens(out.Get(), times) == 0;
-  ok = out.Close() && ok;
-  if (!ok && created) ::unlink(to.c_str());
-  return ok ? CopyResult::kCopied : CopyResult::kFailed;
+  const CopyResult created = CopyToNewFile(in.Get(), st, to);
+  if (created != CopyResult::kTargetExists || failIfExists) return created;
+  return ReplaceByCopy(in.Get(), st, to);
 }
 
 bool DeleteSingleFile(const std::wstring& path) {
@@ -183,20 +196,23 @@ bool CreateEmptyFile(const std::wstring& path, bool truncate) {
     Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     return fd.Valid() && fd.Close();
   }
-  Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
   struct stat st;
   if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || IsReadOnly(st)) return false;
   return ::ftruncate(fd.Get(), 0) == 0 && fd.Close();
 }
 
 bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) {
-  Fd in(::open(NativePath(source).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat from;
-  if (!in.Valid() || ::fstat(in.Get(), &from) != 0 || S_ISDIR(from.st_mode)) return false;
-  const int flags = O_WRONLY | O_CLOEXEC | (createTarget ? O_CREAT : 0);
-  Fd out(::open(NativePath(target).c_str(), flags, 0666));
+  int fd = -1;
+  if (OpenRegularForRead(NativePath(source), from, fd) != ReadResult::kOk) return false;
+  Fd in(fd);
+  const std::string targetPath = NativePath(target);
+  if (!IsAbsentOrRegular(targetPath)) return false;
+  const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | (createTarget ? O_CREAT : 0);
+  Fd out(::open(targetPath.c_str(), flags, 0666));
   struct stat to;
-  if (!out.Valid() || ::fstat(out.Get(), &to) != 0) return false;
+  if (!out.Valid() || ::fstat(out.Get(), &to) != 0 || !S_ISREG(to.st_mode)) return false;
   // A file appended to itself would grow for as long as it is read.
   if (SameFile(from, to) || IsReadOnly(to)) return false;
   const bool ok = ReadChunks(in.Get(), [&out](const char* data, size_t n) { return AppendLocked(out.Get(), data, n); });

@@ -2,14 +2,19 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/Text.h"
+#include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
 namespace {
@@ -37,16 +42,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Writing through a symbolic link must change the file it points to, not
-// replace the link with a plain file.
-std::string ResolveLinks(const std::string& path) {
-  char resolved[PATH_MAX];
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
-    return resolved;
-  return path;
-}
-
 std::wstring WithTrailingSlash(std::wstring path) {
   if (path.empty() || path.back() != L'/') path.push_back(L'/');
   return path;
@@ -61,6 +56,82 @@ bool IsLink(const std::string& path, unsigned char type) {
 
 }  // namespace
 
+ReadResult OpenRegularForRead(const std::string& path, struct stat& st, int& fd) {
+  fd = -1;
+  if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
+  if (!S_ISREG(st.st_mode)) return ReadResult::kUnreadable;
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kUnreadable;
+  // The path may have been swapped for something else since the stat.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return ReadResult::kUnreadable;
+  }
+  return ReadResult::kOk;
+}
+
+bool IsAbsentOrRegular(const std::string& path) {
+  struct stat st;
+  return !StatPath(path, st) || S_ISREG(st.st_mode);
+}
+
+// As many links as the system follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<size_t>(n) >= text.size()) return std::nullopt;
+    text.resize(static_cast<size_t>(n));
+    at = text[0] == '/' ? text : at.substr(0, at.find_last_of('/') + 1) + text;
+  }
+  return std::nullopt;
+}
+
+bool MustWriteInPlace(const struct stat& st) {
+  return st.st_nlink > 1 || (st.st_uid != ::geteuid() && ::geteuid() != 0);
+}
+
+namespace {
+
+bool IsDeadProcess(uint32_t process) { return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH; }
+
+void RemoveStaleTemps(const std::string& target) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+  const std::wstring targetName = Utf8ToWide(target.substr(slash == std::string::npos ? 0 : slash + 1));
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* d = ::readdir(dir)) {
+    const auto process = TempFileProcess(targetName, Utf8ToWide(d->d_name));
+    if (process && IsDeadProcess(*process)) ::unlink((folder + d->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
+// A new file beside `target` named after it and this process, its name in
+// `path`; the descriptor, or -1.
+int CreateBeside(const std::string& target, std::wstring_view mark, std::string& path) {
+  path = WideToUtf8(BesideName(Utf8ToWide(target), mark, static_cast<uint32_t>(::getpid()))) + "XXXXXX";
+  return ::mkstemp(path.data());
+}
+
+}  // namespace
+
+int CreateTempBeside(const std::string& target, std::string& temp) {
+  RemoveStaleTemps(target);
+  return CreateBeside(target, kTempMark, temp);
+}
+
+void KeepOwner(int fd, const struct stat& replaced) {
+  [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
+}
+
 std::string NativePath(const std::wstring& path) {
   std::string native = WideToUtf8(path);
   std::replace(native.begin(), native.end(), '\\', '/');
@@ -69,11 +140,10 @@ std::string NativePath(const std::wstring& path) {
 
 ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   bytes.clear();
-  const std::string native = NativePath(path);
   struct stat st;
-  if (!StatPath(native, st) || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReadResult::kUnreadable;
+  int fd = -1;
+  const ReadResult opened = OpenRegularForRead(NativePath(path), st, fd);
+  if (opened != ReadResult::kOk) return opened;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
@@ -91,23 +161,68 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return ReadResult::kOk;
 }
 
+namespace {
+
+// Rewinds the file and writes it anew with what `write` puts in at its start.
+bool Rewrite(int fd, const std::function<bool(int)>& write) {
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !write(fd)) return false;
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  return end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
+}
+
+// A copy of the open file beside it, its name in `backup`.
+bool BackUp(int fd, const struct stat& st, const std::string& target, std::string& backup) {
+  const int out = CreateBeside(target, kBackupMark, backup);
+  if (out < 0) return false;
+  bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && CopyContents(fd, out, st.st_size) && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(backup.c_str());
+  return ok;
+}
+
+// Puts the backup's bytes back; the backup stays when that fails too.
+void Restore(int fd, const std::string& backup) {
+  const int in = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  const bool restored = Rewrite(fd, [in](int out) { return CopyContents(in, out, 0); });
+  ::close(in);
+  if (restored) ::unlink(backup.c_str());
+}
+
+}  // namespace
+
+bool WriteInPlace(const std::string& target, const std::function<bool(int)>& write) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  std::string backup;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BackUp(fd, st, target, backup);
+  if (ok) {
+    ok = Rewrite(fd, write);
+    ok ? static_cast<void>(::unlink(backup.c_str())) : Restore(fd, backup);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
-  const std::string target = ResolveLinks(NativePath(path));
+  const std::optional<std::string> followed = FollowLinks(NativePath(path));
+  if (!followed) return false;
+  const std::string& target = *followed;
   struct stat old;
   const bool existed = StatPath(target, old);
-  if (existed && (S_ISDIR(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
+  if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
+  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
+  if (existed && MustWriteInPlace(old)) {
+    return WriteInPlace(target, [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
+  }
 
-  std::string temp = target + ".zvtmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = CreateTempBeside(target, temp);
   if (fd < 0) return false;
   const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size() && ::fchmod(fd, mode) == 0 &&
             ::fsync(fd) == 0;
-  if (ok && existed) {
-    // Keep the owner when we are allowed to; failing to is not an error.
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-  }
+  if (ok && existed) KeepOwner(fd, old);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = !(faults && faults->failReplace) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

@@ -9,6 +9,7 @@
 
 #include "platform/HostFiles.h"
 #include "platform/LargeFile.h"
+#include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
 namespace {
@@ -50,11 +51,10 @@ void FreeLarge(char* data, size_t capacity) {
 
 ReadResult ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes) {
   bytes.Resize(0);
-  const std::string native = NativePath(path);
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return ReadResult::kMissing;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReadResult::kUnreadable;
+  int fd = -1;
+  const ReadResult opened = OpenRegularForRead(NativePath(path), st, fd);
+  if (opened != ReadResult::kOk) return opened;
   // One byte more than the file has, so the read that finds its end needs
   // no more room unless the file grew meanwhile.
   bytes.Resize(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1);

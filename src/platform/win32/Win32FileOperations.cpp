@@ -5,6 +5,8 @@
 
 #include "platform/HostFiles.h"
 #include "platform/win32/OwnedHandles.h"
+#include "platform/win32/Win32PlainFile.h"
+#include "platform/win32/Win32Replace.h"
 
 namespace zv {
 namespace {
@@ -50,12 +52,8 @@ bool MustNotReplace(const std::wstring& source, const std::wstring& target) {
   return targetId && targetId == IdentityOf(source);
 }
 
-}  // namespace
-
-CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
-  if (!failIfExists && MustNotReplace(source, target)) return CopyResult::kFailed;
-  if (CopyFileW(NativePath(source).c_str(), NativePath(target).c_str(), failIfExists)) return CopyResult::kCopied;
-  switch (GetLastError()) {
+CopyResult CopyFailure(DWORD error) {
+  switch (error) {
     case ERROR_PATH_NOT_FOUND:
       return CopyResult::kPathNotFound;
     case ERROR_FILE_EXISTS:
@@ -64,6 +62,35 @@ CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target
     default:
       return CopyResult::kFailed;
   }
+}
+
+CopyResult CopyToNewFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
+  if (CopyFileW(NativePath(source).c_str(), NativePath(target).c_str(), failIfExists)) return CopyResult::kCopied;
+  return CopyFailure(GetLastError());
+}
+
+// An existing target is replaced as a save replaces it, so a copy that fails
+// half-way (a full disk) leaves the old file whole.
+CopyResult ReplaceByCopy(const std::wstring& source, const std::wstring& target) {
+  if (MustNotReplace(source, target)) return CopyResult::kFailed;
+  const std::wstring from = NativePath(source);
+  const std::wstring to = NativePath(target);
+  if (HasOtherNames(target))
+    return WriteInPlace(target, [&] { return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0; }) ? CopyResult::kCopied
+                                                                                               : CopyResult::kFailed;
+  const std::wstring temp = TempPathBeside(target);
+  const bool copied = CopyFileW(from.c_str(), NativePath(temp).c_str(), TRUE) &&
+                      MoveFileExW(NativePath(temp).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!copied) RemoveTemp(temp);
+  return copied ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
+}  // namespace
+
+CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) {
+  if (IsDevicePath(source) || IsDevicePath(target)) return CopyResult::kFailed;
+  if (failIfExists || !FileExists(target)) return CopyToNewFile(source, target, failIfExists);
+  return ReplaceByCopy(source, target);
 }
 
 bool DeleteSingleFile(const std::wstring& path) { return DeleteFileW(NativePath(path).c_str()) != 0; }
@@ -77,6 +104,7 @@ bool ClearAttributes(const std::wstring& path) {
 }
 
 bool CreateEmptyFile(const std::wstring& path, bool truncate) {
+  if (IsDevicePath(path)) return false;
   const FileHandle file =
       OpenFile(path, GENERIC_WRITE, 0, truncate ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
   return Valid(file);
@@ -85,11 +113,12 @@ bool CreateEmptyFile(const std::wstring& path, bool truncate) {
 bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) {
   // The source is shared with nobody, so a file appended to itself fails to
   // open a second time instead of growing for ever.
+  if (IsDevicePath(source) || IsDevicePath(target)) return false;
   const FileHandle in = OpenFile(source, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (!Valid(in)) return false;
+  if (!Valid(in) || !IsDiskFile(in.get())) return false;
   const FileHandle out = OpenFile(target, GENERIC_WRITE, FILE_SHARE_READ, createTarget ? OPEN_ALWAYS : OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL);
-  if (!Valid(out)) return false;
+  if (!Valid(out) || !IsDiskFile(out.get())) return false;
   std::vector<char> buffer(kBufferSize);
   for (;;) {
     DWORD read = 0;

@@ -4,6 +4,8 @@
 
 #include "platform/HostFiles.h"
 #include "platform/win32/OwnedHandles.h"
+#include "platform/win32/Win32PlainFile.h"
+#include "platform/win32/Win32Replace.h"
 #include "platform/win32/Win32WholeFile.h"
 
 namespace zv {
@@ -48,9 +50,11 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-std::wstring TempNameBeside(const std::wstring& target) {
-  return target + L".zvtmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(GetTickCount64());
+// Rewrites an existing file from its start, keeping the file itself.
+bool Overwrite(const std::wstring& path, std::string_view bytes) {
+  win::OwnedFile file(
+      CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && IsDiskFile(file.get()) && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.reset();
 }
 
 }  // namespace
@@ -71,16 +75,19 @@ ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults) {
+  if (IsDevicePath(path)) return false;
   const DWORD oldAttrs = Attributes(path);
   const bool existed = oldAttrs != INVALID_FILE_ATTRIBUTES;
   if (existed && (oldAttrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
+  if (existed && HasOtherNames(path))
+    return WriteInPlace(path, [&] { return Overwrite(path, bytes.substr(0, writable)) && writable == bytes.size(); });
 
-  const std::wstring temp = TempNameBeside(path);
+  const std::wstring temp = TempPathBeside(path);
   const std::wstring nativeTemp = NativePath(temp);
   win::OwnedFile file(CreateFileW(nativeTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                           nullptr));
   if (!file.valid()) return false;
-  const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   bool ok = WriteAll(file.get(), bytes.substr(0, writable)) && writable == bytes.size() && FlushFileBuffers(file.get());
   ok = file.reset() && ok;
   if (ok) {
@@ -88,7 +95,7 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }
   if (!ok) {
-    DeleteFileW(nativeTemp.c_str());
+    RemoveTemp(temp);
     return false;
   }
   if (existed) SetFileAttributesW(NativePath(path).c_str(), oldAttrs);

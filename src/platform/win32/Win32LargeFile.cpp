@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "platform/LargeFile.h"
+#include "platform/HostFiles.h"
 #include "platform/win32/Win32WholeFile.h"
 
 namespace zv {

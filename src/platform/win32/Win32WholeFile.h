@@ -9,19 +9,21 @@
 
 #include "platform/HostFiles.h"
 #include "platform/win32/OwnedHandles.h"
+#include "platform/win32/Win32PlainFile.h"
 
 namespace zv {
 
 template <class Buffer, class Resize>
 ReadResult ReadWholeFileInto(const std::wstring& path, Buffer& bytes, Resize resize) {
   resize(bytes, 0);
+  if (IsDevicePath(path)) return ReadResult::kUnreadable;
   const DWORD attrs = GetFileAttributesW(NativePath(path).c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
   // Readers may share the file, a writer may not: the text must not change
   // while it is read.
   win::OwnedFile file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return ReadResult::kUnreadable;
+  if (!file || !IsDiskFile(file.get())) return ReadResult::kUnreadable;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size)) return ReadResult::kUnreadable;
   resize(bytes, static_cast<size_t>(size.QuadPart));
