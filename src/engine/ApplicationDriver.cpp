@@ -1,6 +1,7 @@
 #include "engine/ApplicationDriver.h"
 
 #include "config/Catalogue.h"
+#include "engine/JournalCommands.h"
 #include "engine/RunObserver.h"
 #include "engine/SectionProcessor.h"
 #include "foundation/PathUtils.h"
@@ -88,6 +89,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   const TPresetConfiguration& own = preset->Configuration;
 
   if (app.Observer) app.Observer->OnPresetStart(*preset);
+  BeginJournalEntry(app, main, preset->FilePath, JournalTitle(*preset));
   app.LogMessage(lmApplyingPreset, preset->FileName);
   const ActionList preLists[] = {
       {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},
@@ -111,6 +113,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   };
   for (const ActionList& list : postLists) RunActionList(run, forbidden, list);
   app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
+  EndJournalEntry(app);
 }
 
 std::wstring PresetFilePath(const AppContext& app, std::wstring path) {

@@ -20,6 +20,8 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltCategoriesFolder, L"UI-Config-Main", L"1", L"Categories folder:"},
     {ltFreePresetsFolder, L"UI-Config-Main", L"2", L"Free presets folder:"},
     {ltShowFreePresets, L"UI-Config-Main", L"3", L"Show free presets"},
+    {ltJournalFolder, L"UI-Config-Main", L"4", L"Journal folder (to undo presets):"},
+    {ltJournalKeep, L"UI-Config-Main", L"5", L"Entries kept in the journal:"},
     {ltGuiGroup, L"UI-Config-GUI", L"0", L"GUI"},
     {ltStayOnTop, L"UI-Config-GUI", L"1", L"Stay on top"},
     {ltCloseAfterApplying, L"UI-Config-GUI", L"2", L"Close after applying a preset"},

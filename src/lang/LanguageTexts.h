@@ -25,6 +25,8 @@ enum LanguageText : int {
   ltCategoriesFolder,
   ltFreePresetsFolder,
   ltShowFreePresets,
+  ltJournalFolder,
+  ltJournalKeep,
   ltGuiGroup,
   ltStayOnTop,
   ltCloseAfterApplying,

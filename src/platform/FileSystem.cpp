@@ -9,6 +9,8 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
+bool FileSystem::MoveSingleFile(const std::wstring&, const std::wstring&) { return false; }
+
 bool ListsBefore(const FolderEntry& a, const FolderEntry& b) {
   const int order = CompareNoCase(a.name, b.name);
   return order != 0 ? order < 0 : a.name < b.name;

@@ -77,6 +77,11 @@ class FileSystem {
   virtual CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) = 0;
   // Deletes one file or link. A read-only file stays (false).
   virtual bool DeleteSingleFile(const std::wstring& path) = 0;
+  // Gives one file or link the name `target` on the same volume without
+  // copying its bytes. False, touching nothing, when the target exists, the
+  // volumes differ, the file is read-only (it could not be deleted either)
+  // or the file system cannot rename; the caller then copies.
+  virtual bool MoveSingleFile(const std::wstring& source, const std::wstring& target);
   virtual bool RemoveEmptyFolder(const std::wstring& path) = 0;
   // Removes a link to a folder (path without a trailing separator), leaving
   // the folder it points to alone.

@@ -33,6 +33,9 @@ class FileSystemWrapper : public FileSystem {
     return inner_.CopySingleFile(source, target, failIfExists);
   }
   bool DeleteSingleFile(const std::wstring& path) override { return inner_.DeleteSingleFile(path); }
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
+    return inner_.MoveSingleFile(source, target);
+  }
   bool RemoveEmptyFolder(const std::wstring& path) override { return inner_.RemoveEmptyFolder(path); }
   bool RemoveFolderLink(const std::wstring& path) override { return inner_.RemoveFolderLink(path); }
   bool ClearAttributes(const std::wstring& path) override { return inner_.ClearAttributes(path); }

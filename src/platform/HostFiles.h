@@ -34,6 +34,7 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
 bool CreateFolder(const std::wstring& path);
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists);
 bool DeleteSingleFile(const std::wstring& path);
+bool MoveSingleFile(const std::wstring& source, const std::wstring& target);
 bool RemoveEmptyFolder(const std::wstring& path);
 bool RemoveFolderLink(const std::wstring& path);
 bool ClearAttributes(const std::wstring& path);

@@ -33,6 +33,9 @@ class HostFileSystem : public FileSystem {
     return zv::CopySingleFile(source, target, failIfExists);
   }
   bool DeleteSingleFile(const std::wstring& path) override { return zv::DeleteSingleFile(path); }
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
+    return zv::MoveSingleFile(source, target);
+  }
   bool RemoveEmptyFolder(const std::wstring& path) override { return zv::RemoveEmptyFolder(path); }
   bool RemoveFolderLink(const std::wstring& path) override { return zv::RemoveFolderLink(path); }
   bool ClearAttributes(const std::wstring& path) override { return zv::ClearAttributes(path); }

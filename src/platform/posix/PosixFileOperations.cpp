@@ -165,6 +165,21 @@ bool DeleteSingleFile(const std::wstring& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
+bool MoveSingleFile(const std::wstring& source, const std::wstring& target) {
+  const std::string from = NativePath(source);
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!S_ISLNK(st.st_mode) && IsReadOnly(st)) return false;
+  // A hard link refuses an existing target, which a plain rename would
+  // replace; file systems without hard links fall back to a checked rename.
+  const std::string to = NativePath(target);
+  if (!S_ISLNK(st.st_mode) && ::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+  if (errno == EEXIST || errno == EXDEV) return false;
+  struct stat existing;
+  if (::lstat(to.c_str(), &existing) == 0) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool RemoveEmptyFolder(const std::wstring& path) { return ::rmdir(NativePath(path).c_str()) == 0; }
 
 bool RemoveFolderLink(const std::wstring& path) { return ::unlink(NativePath(path).c_str()) == 0; }
