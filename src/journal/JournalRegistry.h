@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "journal/JournalEntry.h"
-#include "platform/RegistryService.h"
+#include "platform/RegistryWatch.h"
 
 namespace zv {
 
-class JournalRegistry : public RegistryService {
+class JournalRegistry : public RegistryService, private RegistryWatcher {
  public:
   JournalRegistry(RegistryService& inner, std::function<JournalEntry*()> entry)
       : inner_(inner), entry_(std::move(entry)) {}
@@ -21,13 +21,11 @@ class JournalRegistry : public RegistryService {
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override;
   void Flush() override { inner_.Flush(); }
 
-  // Called by the keys it hands out, before they change anything; `path`
-  // is "ROOT\key\sub" with the root's long name.
-  void BeforeKeyCreated(const std::wstring& path);
-  void BeforeKeyDeleted(const std::wstring& path);
-  void BeforeValueChange(const std::wstring& path, const std::wstring& name);
-
  private:
+  void BeforeKeyCreated(const std::wstring& path) override;
+  void BeforeKeyDeleted(const std::wstring& path) override;
+  void BeforeValueChange(const std::wstring& path, const std::wstring& name) override;
+
   std::unique_ptr<RegistryKey> Open(const std::wstring& path);
 
   RegistryService& inner_;
@@ -43,11 +41,5 @@ bool ParseRegValueLine(const std::wstring& line, std::wstring& name, RegistryVal
 std::string RegKeyFile(const std::wstring& path, RegistryKey& key);
 bool ParseRegKeyFile(std::string_view bytes, const std::wstring& path,
                      std::vector<std::pair<std::wstring, RegistryValue>>& values);
-
-// Reads a whole value; nothing when it is missing or unreadable.
-std::optional<RegistryValue> ReadRegValue(RegistryKey& key, const std::wstring& name);
-
-// Opens "ROOT\key\sub" in `registry` with `access`; nullptr when missing.
-std::unique_ptr<RegistryKey> OpenRegistryPath(RegistryService& registry, const std::wstring& path, uint32_t access);
 
 }  // namespace zv
