@@ -89,7 +89,9 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   const TPresetConfiguration& own = preset->Configuration;
 
   if (app.Observer) app.Observer->OnPresetStart(*preset);
-  BeginJournalEntry(app, main, preset->FilePath, JournalTitle(*preset));
+  // The program's own settings: a preset file applied on its own runs under
+  // empty ones.
+  BeginJournalEntry(app, *app.MainSettings, preset->FilePath, JournalTitle(*preset));
   app.LogMessage(lmApplyingPreset, preset->FileName);
   const ActionList preLists[] = {
       {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},

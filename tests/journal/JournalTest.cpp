@@ -176,6 +176,14 @@ TEST_F(JournalTest, ListingNamesEachEntryAndItsChanges) {
       << listing;
 }
 
+TEST_F(JournalTest, PresetFileOnItsOwnUsesTheProgramsJournal) {
+  Config().JournalDirectory = dir_.Path(L"Elsewhere\\");
+  dir_.WriteText(L"alone.zv", L"[im|Work\\app.ini|View]\nTheme=Dark\n");
+  ApplyPresetFile(app_, L"alone.zv");
+  EXPECT_EQ(EntryIds().size(), 1u);
+  EXPECT_FALSE(dir_.Exists(L"Journal")) << "not the default folder";
+}
+
 TEST_F(JournalTest, KeepsOnlyTheNewestEntries) {
   Config().JournalKeep = 2;
   for (const wchar_t* theme : {L"A", L"B", L"C"}) Apply(L"[im|Work\\app.ini|View]\nTheme=" + std::wstring(theme) + L"\n");
