@@ -12,6 +12,7 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltOpenFile, L"UI-Presets", L"5", L"Open file..."},
     {ltOpenFolder, L"UI-Presets", L"6", L"Open folder..."},
     {ltFreePresets, L"UI-Presets", L"7", L"Free presets"},
+    {ltUndo, L"UI-Presets", L"8", L"Undo"},
     {ltOptionsTab, L"UI-Config", L"0", L"Options"},
     {ltLanguageGroup, L"UI-Config-Language", L"0", L"Localization"},
     {ltLanguagesFolder, L"UI-Config-Language", L"2", L"Languages folder:"},

@@ -17,6 +17,7 @@ enum LanguageText : int {
   ltOpenFile,
   ltOpenFolder,
   ltFreePresets,
+  ltUndo,
   ltOptionsTab,
   ltLanguageGroup,
   ltLanguagesFolder,

@@ -36,20 +36,23 @@ TEST(MainWindowRulesTest, NodesAreToldApartByBoldTextAndTheFreePresetsTitle) {
 }
 
 // Entries: 0 Apply, 1 Edit, 2 Create new, 3 separator, 4 Pre/PostActions,
-// 5 separator, 6 Open file, 7 Open folder.
+// 5 separator, 6 Open file, 7 Open folder, 8 separator, 9 Undo.
 TEST(MainWindowRulesTest, ContextMenuEntriesByNodeKind) {
   struct Case {
     NodeKind kind;
+    bool undoable;
     MenuVisibility expected;
   };
   const Case cases[] = {
-      {NodeKind::kPreset, {true, false, false, true, true, true, true, true}},
-      {NodeKind::kCategory, {false, false, false, false, true, true, true, true}},
-      {NodeKind::kNone, {false, false, false, false, true, true, true, true}},
-      {NodeKind::kFreePresets, {false, false, false, false, true, true, false, true}},
+      {NodeKind::kPreset, false, {true, false, false, true, true, true, true, true, false, false}},
+      {NodeKind::kPreset, true, {true, false, false, true, true, true, true, true, true, true}},
+      {NodeKind::kCategory, false, {false, false, false, false, true, true, true, true, false, false}},
+      {NodeKind::kCategory, true, {false, false, false, false, true, true, true, true, false, false}},
+      {NodeKind::kNone, false, {false, false, false, false, true, true, true, true, false, false}},
+      {NodeKind::kFreePresets, false, {false, false, false, false, true, true, false, true, false, false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ContextMenuVisibility(c.kind), c.expected) << static_cast<int>(c.kind);
+    EXPECT_EQ(ContextMenuVisibility(c.kind, c.undoable), c.expected) << static_cast<int>(c.kind) << c.undoable;
   }
 }
 
