@@ -123,7 +123,7 @@ uint64_t RunCp(const fs::path& from, const fs::path& to) {
 
 uint64_t RunZarvo(const fs::path& from, const fs::path& to) {
   const uint64_t before = BytesRead("self");
-  zv::CopyFolderTree(SystemFileSystem(), Wide(from) + L"/", Wide(to) + L"/", false, false);
+  zv::CopyFolderTree(zv::SystemFileSystem(), Wide(from) + L"/", Wide(to) + L"/", false, false);
   return BytesRead("self") - before;
 }
 
