@@ -29,8 +29,7 @@ JournalEntry::JournalEntry(FileSystem& store, JournalSettings settings, std::wst
       title_(std::move(title)),
       ownKey_(PathKeyOf(settings_.folder)) {}
 
-bool JournalEntry::IsOwnPath(const std::wstring& path) const {
-  const std::wstring key = PathKeyOf(path);
+bool JournalEntry::IsOwnPath(const std::wstring& key) const {
   return key == ownKey_ || (key.size() > ownKey_.size() && key.starts_with(ownKey_) &&
                             (key[ownKey_.size()] == L'/' || key[ownKey_.size()] == L'\\'));
 }
@@ -49,11 +48,11 @@ bool JournalEntry::Open() {
   uint64_t id = ids.empty() ? 1 : ids.back() + 1;
   while (store_.FolderExists(EntryFolder(settings_.folder, id))) ++id;
   folder_ = EntryFolder(settings_.folder, id);
-  manifest_ = folder_ + kManifestName;
   const std::string header = FormatJournalLine({JournalKind::kPreset, {presetPath_}}) +
                              FormatJournalLine({JournalKind::kTitle, {title_}}) +
                              FormatJournalLine({JournalKind::kTime, {UtcTimeText()}});
-  if (!store_.CreateFolder(folder_) || !store_.AppendToFile(manifest_, header)) {
+  if (!store_.CreateFolder(folder_) || !(manifest_ = store_.OpenAppendFile(folder_ + kManifestName)) ||
+      !manifest_->Append(header)) {
     if (onProblem) onProblem(L"Journal: the entry " + folder_ + L" cannot be written; this cannot be undone.");
     return false;
   }
@@ -62,7 +61,7 @@ bool JournalEntry::Open() {
 }
 
 bool JournalEntry::Append(const JournalRecord& record) {
-  return Open() && store_.AppendToFile(manifest_, FormatJournalLine(record));
+  return Open() && manifest_->Append(FormatJournalLine(record));
 }
 
 std::wstring JournalEntry::NewSavedCopyPath(const std::wstring& path) {
@@ -70,17 +69,24 @@ std::wstring JournalEntry::NewSavedCopyPath(const std::wstring& path) {
   return folder_ + std::to_wstring(++copies_) + L"-" + NameOfPath(path);
 }
 
+void JournalEntry::WatchFile(const std::wstring& path) { watched_.push_back(HostSeparators(path)); }
+
 void JournalEntry::Finish() {
   if (state_ != State::kOpen) return;
   std::string lines;
   std::string bytes;
   for (const std::wstring& path : watched_) {
+    if (!gone_.empty() && gone_.contains(PathKeyOf(path))) {
+      lines += FormatJournalLine({JournalKind::kAfter, {path, kMissingState}});
+      continue;
+    }
     const bool isFolder = store_.FolderExists(path);
     const bool exists = isFolder || store_.ReadWholeFile(path, bytes) == ReadResult::kOk;
     lines += FormatJournalLine({JournalKind::kAfter, {path, FileStateText(exists, isFolder, bytes)}});
   }
   lines += FormatJournalLine({JournalKind::kEnd, {}});
-  store_.AppendToFile(manifest_, lines);
+  manifest_->Append(lines);
+  manifest_.reset();
   TrimJournal(store_, settings_.folder, settings_.keep);
 }
 

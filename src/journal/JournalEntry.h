@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,11 +27,19 @@ class JournalEntry {
   JournalEntry(FileSystem& store, JournalSettings settings, std::wstring presetPath, std::wstring title);
 
   const JournalSettings& Settings() const { return settings_; }
-  // Paths in the journal folder are the journal's own and never recorded.
-  bool IsOwnPath(const std::wstring& path) const;
+  // Paths in the journal folder are the journal's own and never recorded
+  // (`key`: the path's PathKeyOf).
+  bool IsOwnPath(const std::wstring& key) const;
   // Marks `key` as seen; false when it was seen before (only the first
   // change of each thing needs recording).
-  bool FirstTime(const std::wstring& key) { return seen_.insert(key).second; }
+  bool FirstTime(const std::wstring& key) {
+    if (seen_.insert(key).second) return true;
+    gone_.erase(key);
+    return false;
+  }
+  // The file of `key` is gone, by a change of this application; unless it
+  // is changed again its state at the end needs no look.
+  void KnownGone(const std::wstring& key) { gone_.insert(key); }
 
   // Appends a line, creating the entry first when needed; false when the
   // entry cannot be written.
@@ -41,7 +50,7 @@ class JournalEntry {
   // Writes a saved copy made of bytes.
   bool SaveBytes(const std::wstring& copy, std::string_view bytes) { return store_.WriteFileAtomic(copy, bytes); }
   // A file whose state after the application is noted at its end.
-  void WatchFile(const std::wstring& path) { watched_.push_back(path); }
+  void WatchFile(const std::wstring& path);
 
   // Notes the state of every watched file and the end of the application.
   void Finish();
@@ -58,9 +67,10 @@ class JournalEntry {
   std::wstring presetPath_, title_;
   std::wstring ownKey_;
   State state_ = State::kNotStarted;
-  std::wstring folder_, manifest_;
+  std::wstring folder_;
+  std::unique_ptr<AppendFile> manifest_;
   uint64_t copies_ = 0;
-  std::set<std::wstring> seen_;
+  std::set<std::wstring> seen_, gone_;
   std::vector<std::wstring> watched_;
 };
 

@@ -6,8 +6,9 @@ namespace zv {
 
 JournalEntry* JournalFileSystem::EntryFor(const std::wstring& path) {
   JournalEntry* entry = entry_();
-  if (!entry || entry->IsOwnPath(path) || !entry->FirstTime(PathKeyOf(path))) return nullptr;
-  return entry;
+  if (!entry) return nullptr;
+  const std::wstring key = PathKeyOf(path);
+  return entry->IsOwnPath(key) || !entry->FirstTime(key) ? nullptr : entry;
 }
 
 void JournalFileSystem::SaveFile(JournalEntry& entry, const std::wstring& path) {
@@ -78,7 +79,10 @@ bool JournalFileSystem::DeleteSingleFile(const std::wstring& path) {
   const std::wstring copy = entry->NewSavedCopyPath(path);
   if (copy.empty()) return inner_.DeleteSingleFile(path);
   entry->WatchFile(path);
-  if (entry->Append({JournalKind::kFile, {HostSeparators(path), copy}}) && inner_.MoveSingleFile(path, copy)) return true;
+  if (entry->Append({JournalKind::kFile, {HostSeparators(path), copy}}) && inner_.MoveSingleFile(path, copy)) {
+    entry->KnownGone(PathKeyOf(path));
+    return true;
+  }
   if (inner_.CopySingleFile(path, copy, true) != CopyResult::kCopied && entry->onProblem)
     entry->onProblem(L"Journal: " + path + L" could not be saved; it cannot be undone.");
   return inner_.DeleteSingleFile(path);

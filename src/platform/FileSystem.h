@@ -6,6 +6,7 @@
 // every single-file step. Paths are the core's wide paths.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A file kept open for appending. Each Append reaches the system before it
+// returns (not the disk: a crash of the program loses nothing, a power cut
+// may).
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  virtual bool Append(std::string_view bytes) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -53,6 +63,9 @@ class FileSystem {
   virtual bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) = 0;
   // Appends `bytes` at the end of the file, creating it when missing.
   virtual bool AppendToFile(const std::wstring& path, std::string_view bytes) = 0;
+  // Opens `path` for many appends, creating it when missing; nothing when
+  // it cannot be opened. By default each Append is an AppendToFile.
+  virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path);
   // Appends every byte of `source` to the end of `target`, which is created
   // when missing only with `createTarget`. False when either cannot be
   // opened, when both name the same file, or when a read or write fails.

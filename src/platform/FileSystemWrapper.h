@@ -2,6 +2,8 @@
 // A file system that hands every call to another one: the base of the
 // wrappers that stand in front of a file system (fault injection in tests, a
 // dry run, a journal) and override only the steps they change.
+// OpenAppendFile is not handed on: its appends come back through this
+// wrapper's own AppendToFile, so no wrapper misses them.
 
 #include "platform/FileSystem.h"
 

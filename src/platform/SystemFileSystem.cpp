@@ -20,6 +20,7 @@ class HostFileSystem : public FileSystem {
   bool AppendToFile(const std::wstring& path, std::string_view bytes) override {
     return zv::AppendToFile(path, bytes);
   }
+  std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path) override { return zv::OpenAppendFile(path); }
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override {
     return zv::AppendFileContents(source, target, createTarget);
   }

@@ -110,6 +110,7 @@ const PresetCase kPresets[] = {
     {"TreeDelete", L"[fd]\nWork\\src\\|\n"},
     {"TreeMove", L"[fM]\nWork\\src\\|Work\\moved\\\n"},
     {"FileAppendAndEmpty", L"[fA]\nWork\\src\\a.txt|Work\\log.txt\n[fE]\nWork\\src\\sub\\b.txt|\n"},
+    {"DeleteThenMakeAgain", L"[fd]\nWork\\log.txt|\n[fe]\nWork\\log.txt|\n"},
     {"NewFileAndFolder", L"[fe]\nWork\\empty.txt|Work\\Made\\\n"},
     {"RegistryValues", L"[rm|{key}\\Editor]\n\"Theme\"=\"Dark\"\n\"Size\"=dword:0000000c\n"},
     {"RegistryKeyDelete", L"[rD|{key}\\Cache]\n"},
@@ -166,11 +167,13 @@ TEST_F(JournalTest, UndoOfUndoRestoresThePresetsResult) {
 }
 
 TEST_F(JournalTest, ListingNamesEachEntryAndItsChanges) {
-  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n[rm|" + Key() + L"\\Editor]\n\"Theme\"=\"Dark\"\n", L"dark.zv");
+  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n[rm|" + Key() + L"\\Editor]\n\"Theme\"=\"Dark\"\n[fd]\nWork\\log.txt|\n",
+        L"dark.zv");
   const std::wstring listing = JournalListing(app_);
   EXPECT_NE(listing.find(L"1  "), std::wstring::npos) << listing;
   EXPECT_NE(listing.find(L"Cat\\dark.zv\n"), std::wstring::npos) << listing;
   EXPECT_NE(listing.find(L"changed file: " + dir_.Path(L"Work\\app.ini") + L"\n"), std::wstring::npos) << listing;
+  EXPECT_NE(listing.find(L"deleted file: " + dir_.Path(L"Work\\log.txt") + L"\n"), std::wstring::npos) << listing;
   EXPECT_NE(listing.find(L"registry value: HKEY_CURRENT_USER\\" + registry_.keyPath() + L"\\Editor Theme\n"),
             std::wstring::npos)
       << listing;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,11 +171,11 @@ bool MoveSingleFile(const std::wstring& source, const std::wstring& target) {
   struct stat st;
   if (::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (!S_ISLNK(st.st_mode) && IsReadOnly(st)) return false;
-  // A hard link refuses an existing target, which a plain rename would
-  // replace; file systems without hard links fall back to a checked rename.
+  // A plain rename would replace an existing target; file systems that
+  // cannot refuse one in the call get a check just before it.
   const std::string to = NativePath(target);
-  if (!S_ISLNK(st.st_mode) && ::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
-  if (errno == EEXIST || errno == EXDEV) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
   struct stat existing;
   if (::lstat(to.c_str(), &existing) == 0) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
