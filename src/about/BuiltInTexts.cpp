@@ -14,7 +14,7 @@ constexpr const wchar_t* kHelpTopicKeys[kHelpTopicCount] = {
     L"LastCategory",   L"Language",             L"LanguagesDirectory", L"ShowProgress",
     L"ExternalEditor", L"CloseProcessWait",     L"TerminateAfterWait", L"FreePresetsDirectory",
     L"ShowFreePresets", nullptr,                nullptr,               L"ForbiddenActions",
-    L"ForbiddenSections", L"GUIRectangle",
+    L"ForbiddenSections", L"GUIRectangle",  L"JournalDirectory",   L"JournalKeep",
 };
 
 const TBuiltInTextData& TextData(bool russian) { return russian ? RussianTextData() : EnglishTextData(); }

@@ -78,6 +78,11 @@ const TBuiltInTextData& EnglishTextData() {
            L"commas; Maximized is 0 for a normal window and 1 for a maximized one. Zarvo writes it on exit "
            L"while \"Save position and size on exit\" is ticked.",
            L"not set: the default size at a place the system chooses, and nothing saved on exit"},
+          {L"The folder of the journal: before each change a preset makes, Zarvo records there what puts it "
+           L"back, one entry per applied preset, so that zarvo /undo can take the preset back. A relative path "
+           L"is taken from the program's folder.",
+           L"the Journal folder in the program's folder"},
+          {L"How many entries the journal keeps; the oldest go first. 0 keeps no journal.", L"50"},
       }},
       {
           L"This agreement is between you and the developers of Zarvo. By installing, copying or using Zarvo "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/CatalogueListing.h"
+#include "engine/JournalCommands.h"
 #include "engine/StartUp.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
@@ -44,6 +45,8 @@ int Run(const std::vector<std::wstring>& args) {
   AppContext app(HostContext::FromSystem());
   SystemServices services(app.Host);
   services.ConnectTo(app);
+  Journal journal(app.Host.files(), app.Services.registry, app.Services.processes, app.Services.shell);
+  InstallJournal(app, journal);
   TCatalogueLists lists;
   TRunOptions options;
   switch (StartUp(app, args, lists, options)) {

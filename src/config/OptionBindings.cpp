@@ -24,6 +24,10 @@ void ResolveFreePresetsFolder(TMainConfiguration& c, const HostContext& host) {
   c.FreePresetsDirectory = ResolveMainFolder(c.FreePresetsDirectorySetting, c.PresetsDirectory, host);
 }
 
+void ResolveJournalFolder(TMainConfiguration& c, const HostContext& host) {
+  c.JournalDirectory = ResolveMainFolder(c.JournalDirectorySetting, host.programFolder + L"Journal" + kSep, host);
+}
+
 void ResolveEditor(TMainConfiguration& c, const HostContext& host) {
   c.ExternalEditor = ResolveExternalEditor(c.ExternalEditorSetting, host);
 }
@@ -71,6 +75,9 @@ const OptionBinding kOptionBindings[] = {
      {kProcessesGroup, L"3"}, 14},
     {L"ShowFreePresets", &C::ShowFreePresets, L"", 1, nullptr, coShowFreePresets, W::kWhenMarked,
      {kMainGroup, L"3"}, 16},
+    {L"JournalDirectory", &C::JournalDirectorySetting, L"", 0, ResolveJournalFolder, coJournalDirectory,
+     W::kWhenMarked, {kMainGroup, L"4"}, 22},
+    {L"JournalKeep", &C::JournalKeep, L"", 50, nullptr, coJournalKeep, W::kWhenMarked, {kMainGroup, L"5"}, 23},
     {L"ForbiddenActions", &C::ForbiddenActions, L"", 0, nullptr, coNone, W::kForbiddenMask,
      {kForbiddanceGroup, L"0"}, 19},
     {L"ForbiddenSections", &C::ForbiddenSections, L"", 0, nullptr, coNone, W::kForbiddenSections,

@@ -40,6 +40,11 @@ struct TMainConfiguration {
   int32_t ForbiddenActions = 0;
   std::wstring ForbiddenSections;
   std::wstring GUIRectangle;
+  // Where each application of a preset records what undoes it, and how many
+  // of those entries are kept.
+  std::wstring JournalDirectory;
+  std::wstring JournalDirectorySetting;
+  int32_t JournalKeep = 0;
   bool RussianSpeakingCached = false;
   // The LanguageLCID that IsRussianSpeaking last answered "no" for: the
   // catalogue asks three times per preset, and splitting the list each time
@@ -47,7 +52,7 @@ struct TMainConfiguration {
   std::optional<std::wstring> NotRussianSpeakingLCID;
 };
 
-inline constexpr int kChangedOptionCount = 13;
+inline constexpr int kChangedOptionCount = 15;
 
 // Indexes of TMainSettings::ChangedOptions, one per option of the Options
 // page; entries 0 and 12 are never used (0 stands for "no mark").
@@ -64,6 +69,8 @@ enum ChangedOption : int {
   coTerminateAfterWait = 9,
   coFreePresetsDirectory = 10,
   coShowFreePresets = 11,
+  coJournalDirectory = 13,
+  coJournalKeep = 14,
 };
 
 struct TMainSettings {

@@ -23,6 +23,7 @@ class RegistryService;
 class ProcessService;
 class ShellService;
 class RunObserver;
+class Journal;
 
 // The services the engine calls. Not owned; a null service makes the
 // commands that need it do nothing.
@@ -51,6 +52,9 @@ class AppContext {
   EngineServices Services;
   // Told where the run is, when something records it; not owned.
   RunObserver* Observer = nullptr;
+  // Records what undoes each application of a preset; not owned, null for
+  // none.
+  Journal* RunJournal = nullptr;
 
   // Keeps a sink alive for the whole run and hands it every log line.
   void AddOwnedSink(std::unique_ptr<LogSink> sink);

@@ -1,6 +1,7 @@
 #include "engine/ApplicationDriver.h"
 
 #include "config/Catalogue.h"
+#include "engine/JournalCommands.h"
 #include "engine/RunObserver.h"
 #include "engine/SectionProcessor.h"
 #include "foundation/PathUtils.h"
@@ -88,6 +89,9 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   const TPresetConfiguration& own = preset->Configuration;
 
   if (app.Observer) app.Observer->OnPresetStart(*preset);
+  // The program's own settings: a preset file applied on its own runs under
+  // empty ones.
+  BeginJournalEntry(app, *app.MainSettings, preset->FilePath, JournalTitle(*preset));
   app.LogMessage(lmApplyingPreset, preset->FileName);
   const ActionList preLists[] = {
       {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},
@@ -111,6 +115,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   };
   for (const ActionList& list : postLists) RunActionList(run, forbidden, list);
   app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
+  EndJournalEntry(app);
 }
 
 std::wstring PresetFilePath(const AppContext& app, std::wstring path) {

@@ -1,5 +1,6 @@
 #include "engine/StartUp.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "capture/Capture.h"
@@ -7,6 +8,7 @@
 #include "config/MainConfiguration.h"
 #include "engine/AppliedState.h"
 #include "engine/ApplicationDriver.h"
+#include "engine/JournalCommands.h"
 #include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
@@ -42,6 +44,9 @@ const wchar_t kUsageText[] =
     L"                            current one, and OUT.undo.zv, which turns it back\n"
     L"zarvo /status               each preset of the catalogue, applied or not (a dry run of\n"
     L"                            it would change nothing)\n"
+    L"zarvo /journal              the journal: each application of a preset and what it changed\n"
+    L"zarvo /undo[=ID] [/force]   put back what the newest (or entry ID of the) journal recorded;\n"
+    L"                            files changed since are left unless /force is given\n"
     L"zarvo /?                    this text\n";
 
 namespace {
@@ -50,7 +55,11 @@ class StartUpPass {
  public:
   StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
               TRunOptions& options)
-      : app_(app), args_(args), lists_(lists), options_(options), files_(app.Host.files()) {}
+      : app_(app),
+        args_(args),
+        lists_(lists),
+        options_(options),
+        files_(app.RunJournal ? app.RunJournal->Store() : app.Host.files()) {}
 
   StartUpResult Run() {
     for (size_t i = 0; i < args_.size(); ++i) {
@@ -68,6 +77,7 @@ class StartUpPass {
         WriteStdout(FormatPresetStatus(app_, lists_));
         return StartUpResult::kExit;
       }
+      if (const auto result = JournalSwitch(arg)) return *result;
       if (arg == L"/list") {
         listRequested_ = true;
       } else if (arg.starts_with(L"/log=")) {
@@ -169,6 +179,22 @@ class StartUpPass {
     else WriteStderr(outcome.message);
     options_.failed = options_.failed || !outcome.ok;
     return StartUpResult::kExit;
+  }
+
+  // "/journal" prints the journal, "/undo" and "/undo=ID" undo an entry
+  // ("/force" anywhere puts back files changed since, too). With "/dry"
+  // before them the undo goes through the overlay and only shows what it
+  // would do.
+  std::optional<StartUpResult> JournalSwitch(const std::wstring& arg) {
+    if (arg == L"/journal") {
+      WriteStdout(JournalListing(app_));
+      return Done();
+    }
+    if (arg != L"/undo" && !arg.starts_with(L"/undo=")) return std::nullopt;
+    const bool force = std::find(args_.begin(), args_.end(), L"/force") != args_.end();
+    const std::wstring id = arg.size() > 6 ? arg.substr(6) : std::wstring();
+    UndoJournalEntry(app_, id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); });
+    return Done();
   }
 
   // A digit starts an action mask; any other text is one section prefix,

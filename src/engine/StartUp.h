@@ -28,7 +28,8 @@ struct TCatalogueLists {
 
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
 // program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=", "/list", "/dry", "/check", "/report=",
-// "/strict", "/status", "/snapshot=", "/capture=" and "/?". What the run needs at its end is left in `options`.
+// "/strict", "/status", "/snapshot=", "/capture=", "/journal", "/undo", "/undo=", "/force" and "/?". What the run
+// needs at its end is left in `options`.
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
                       TRunOptions& options);
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists);

@@ -1,22 +1,8 @@
 #include "platform/FileChangeRecorder.h"
 
-#include <algorithm>
-
 #include "platform/PathKeys.h"
 
 namespace zv {
-namespace {
-
-// The path as the file layer hands it to the system: on Linux every '\'
-// is a separator.
-std::wstring HostSeparators(std::wstring path) {
-#ifndef _WIN32
-  std::replace(path.begin(), path.end(), L'\\', L'/');
-#endif
-  return path;
-}
-
-}  // namespace
 
 PathState FileChangeRecorder::StateOf(const std::wstring& path) {
   PathState state;
@@ -73,6 +59,12 @@ CopyResult FileChangeRecorder::CopySingleFile(const std::wstring& source, const 
 bool FileChangeRecorder::DeleteSingleFile(const std::wstring& path) {
   Remember(path);
   return inner_.DeleteSingleFile(path);
+}
+
+bool FileChangeRecorder::MoveSingleFile(const std::wstring& source, const std::wstring& target) {
+  Remember(source);
+  Remember(target);
+  return inner_.MoveSingleFile(source, target);
 }
 
 bool FileChangeRecorder::RemoveEmptyFolder(const std::wstring& path) {

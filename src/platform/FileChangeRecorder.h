@@ -43,6 +43,7 @@ class FileChangeRecorder : public FileSystemWrapper {
   bool CreateFolder(const std::wstring& path) override;
   CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;
   bool DeleteSingleFile(const std::wstring& path) override;
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override;
   bool RemoveEmptyFolder(const std::wstring& path) override;
   bool RemoveFolderLink(const std::wstring& path) override;
   bool CreateEmptyFile(const std::wstring& path, bool truncate) override;

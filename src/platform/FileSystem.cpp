@@ -9,6 +9,27 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
+bool FileSystem::MoveSingleFile(const std::wstring&, const std::wstring&) { return false; }
+
+namespace {
+
+class AppendFileByPath : public AppendFile {
+ public:
+  AppendFileByPath(FileSystem& files, std::wstring path) : files_(files), path_(std::move(path)) {}
+  bool Append(std::string_view bytes) override { return files_.AppendToFile(path_, bytes); }
+
+ private:
+  FileSystem& files_;
+  std::wstring path_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> FileSystem::OpenAppendFile(const std::wstring& path) {
+  if (!AppendToFile(path, {})) return nullptr;
+  return std::make_unique<AppendFileByPath>(*this, path);
+}
+
 bool ListsBefore(const FolderEntry& a, const FolderEntry& b) {
   const int order = CompareNoCase(a.name, b.name);
   return order != 0 ? order < 0 : a.name < b.name;

@@ -44,6 +44,15 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A file kept open for appending. Each Append reaches the system before it
+// returns (not the disk: a crash of the program loses nothing, a power cut
+// may).
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  virtual bool Append(std::string_view bytes) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -62,6 +71,9 @@ class FileSystem {
   virtual bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) = 0;
   // Appends `bytes` at the end of the file, creating it when missing.
   virtual bool AppendToFile(const std::wstring& path, std::string_view bytes) = 0;
+  // Opens `path` for many appends, creating it when missing; nothing when
+  // it cannot be opened. By default each Append is an AppendToFile.
+  virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path);
   // Appends every byte of `source` to the end of `target`, which is created
   // when missing only with `createTarget`. False when either cannot be
   // opened, when both name the same file, or when a read or write fails.
@@ -86,6 +98,11 @@ class FileSystem {
   virtual CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) = 0;
   // Deletes one file or link. A read-only file stays (false).
   virtual bool DeleteSingleFile(const std::wstring& path) = 0;
+  // Gives one file or link the name `target` on the same volume without
+  // copying its bytes. False, touching nothing, when the target exists, the
+  // volumes differ, the file is read-only (it could not be deleted either)
+  // or the file system cannot rename; the caller then copies.
+  virtual bool MoveSingleFile(const std::wstring& source, const std::wstring& target);
   virtual bool RemoveEmptyFolder(const std::wstring& path) = 0;
   // Removes a link to a folder (path without a trailing separator), leaving
   // the folder it points to alone.

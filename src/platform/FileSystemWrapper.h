@@ -2,6 +2,8 @@
 // A file system that hands every call to another one: the base of the
 // wrappers that stand in front of a file system (fault injection in tests, a
 // dry run, a journal) and override only the steps they change.
+// OpenAppendFile is not handed on: its appends come back through this
+// wrapper's own AppendToFile, so no wrapper misses them.
 
 #include "platform/FileSystem.h"
 
@@ -33,6 +35,9 @@ class FileSystemWrapper : public FileSystem {
     return inner_.CopySingleFile(source, target, failIfExists);
   }
   bool DeleteSingleFile(const std::wstring& path) override { return inner_.DeleteSingleFile(path); }
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
+    return inner_.MoveSingleFile(source, target);
+  }
   bool RemoveEmptyFolder(const std::wstring& path) override { return inner_.RemoveEmptyFolder(path); }
   bool RemoveFolderLink(const std::wstring& path) override { return inner_.RemoveFolderLink(path); }
   bool ClearAttributes(const std::wstring& path) override { return inner_.ClearAttributes(path); }

@@ -27,6 +27,7 @@ struct WriteFaults {
 ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes);
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const WriteFaults* faults = nullptr);
 bool AppendToFile(const std::wstring& path, std::string_view bytes);
+std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path);
 bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget);
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
@@ -34,6 +35,7 @@ std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder
 bool CreateFolder(const std::wstring& path);
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists);
 bool DeleteSingleFile(const std::wstring& path);
+bool MoveSingleFile(const std::wstring& source, const std::wstring& target);
 bool RemoveEmptyFolder(const std::wstring& path);
 bool RemoveFolderLink(const std::wstring& path);
 bool ClearAttributes(const std::wstring& path);

@@ -16,6 +16,13 @@ constexpr bool kNamesIgnoreCase = false;
 
 }  // namespace
 
+std::wstring HostSeparators(std::wstring path) {
+#ifndef _WIN32
+  std::replace(path.begin(), path.end(), L'\\', L'/');
+#endif
+  return path;
+}
+
 std::wstring PathKeyOf(const std::wstring& path) {
   std::vector<std::wstring> parts;
   std::wstring part;

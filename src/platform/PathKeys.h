@@ -14,6 +14,9 @@ std::wstring PathKeyOf(const std::wstring& path);
 std::wstring ParentPathKey(const std::wstring& key);
 // "" (the parent of "/x"), "C:" and "/" stand for roots, which always exist.
 bool IsRootPathKey(const std::wstring& key);
+// The path as the file layer hands it to the system: on Linux every '\'
+// is a separator.
+std::wstring HostSeparators(std::wstring path);
 // The last name of `path`, trailing separators ignored.
 std::wstring NameOfPath(const std::wstring& path);
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RegistryService.h"
+#include "platform/RegistryWatch.h"
 
 namespace zv {
 
@@ -27,7 +27,7 @@ struct RegistryKeyChange {
   std::vector<RegistryValueChange> values;
 };
 
-class RegistryChangeRecorder : public RegistryService {
+class RegistryChangeRecorder : public RegistryService, private RegistryWatcher {
  public:
   explicit RegistryChangeRecorder(RegistryService& inner) : inner_(inner) {}
 
@@ -38,13 +38,16 @@ class RegistryChangeRecorder : public RegistryService {
   // each with only the values that differ.
   std::vector<RegistryKeyChange> Changes();
 
-  // Called by the keys it hands out, before they change anything.
-  void RememberKey(const std::wstring& path, bool withValues);
-  void RememberValue(const std::wstring& path, const std::wstring& name);
+  // Each value of a key that is deleted counts as changed.
+  void BeforeKeyCreated(const std::wstring& path) override { Entry(path); }
+  void BeforeKeyDeleted(const std::wstring& path) override;
+  void BeforeValueChange(const std::wstring& path, const std::wstring& name) override;
 
  private:
-  std::unique_ptr<RegistryKey> Open(const std::wstring& path);
-  std::optional<RegistryValue> ValueOf(RegistryKey* key, const std::wstring& name);
+  std::unique_ptr<RegistryKey> Open(const std::wstring& path) { return OpenRegistryPath(inner_, path, kKeyRead); }
+  static std::optional<RegistryValue> ValueOf(RegistryKey* key, const std::wstring& name) {
+    return key ? ReadRegValue(*key, name) : std::nullopt;
+  }
   RegistryKeyChange& Entry(const std::wstring& path);
 
   RegistryService& inner_;

@@ -20,6 +20,7 @@ class HostFileSystem : public FileSystem {
   bool AppendToFile(const std::wstring& path, std::string_view bytes) override {
     return zv::AppendToFile(path, bytes);
   }
+  std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path) override { return zv::OpenAppendFile(path); }
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override {
     return zv::AppendFileContents(source, target, createTarget);
   }
@@ -33,6 +34,9 @@ class HostFileSystem : public FileSystem {
     return zv::CopySingleFile(source, target, failIfExists);
   }
   bool DeleteSingleFile(const std::wstring& path) override { return zv::DeleteSingleFile(path); }
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
+    return zv::MoveSingleFile(source, target);
+  }
   bool RemoveEmptyFolder(const std::wstring& path) override { return zv::RemoveEmptyFolder(path); }
   bool RemoveFolderLink(const std::wstring& path) override { return zv::RemoveFolderLink(path); }
   bool ClearAttributes(const std::wstring& path) override { return zv::ClearAttributes(path); }

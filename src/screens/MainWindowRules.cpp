@@ -26,6 +26,8 @@ const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries = {{
     {MenuCommand::kNone, ltApply, nullptr, 0, false},
     {MenuCommand::kOpenFile, ltOpenFile, nullptr, kVkF3, false},
     {MenuCommand::kOpenFolder, ltOpenFolder, nullptr, kVkF3, true},
+    {MenuCommand::kNone, ltApply, nullptr, 0, false},
+    {MenuCommand::kUndo, ltUndo, nullptr, 0, false},
 }};
 
 NodeKind ClassifyNode(bool exists, bool bold, const std::wstring& text, const std::wstring& freePresetsTitle) {
@@ -50,10 +52,11 @@ TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInf
 
 namespace {
 
-bool CommandVisible(MenuCommand command, NodeKind kind) {
+bool CommandVisible(MenuCommand command, NodeKind kind, bool undoable) {
   switch (command) {
     case MenuCommand::kApply:
     case MenuCommand::kShowChanges: return kind == NodeKind::kPreset;
+    case MenuCommand::kUndo: return kind == NodeKind::kPreset && undoable;
     case MenuCommand::kOpenFile: return kind != NodeKind::kFreePresets;
     case MenuCommand::kPrePostActions:
     case MenuCommand::kOpenFolder: return true;
@@ -68,9 +71,10 @@ bool IsSeparator(size_t i) { return kContextMenuEntries[i].command == MenuComman
 
 }  // namespace
 
-MenuVisibility ContextMenuVisibility(NodeKind kind) {
+MenuVisibility ContextMenuVisibility(NodeKind kind, bool undoable) {
   MenuVisibility visible{};
-  for (size_t i = 0; i < visible.size(); ++i) visible[i] = CommandVisible(kContextMenuEntries[i].command, kind);
+  for (size_t i = 0; i < visible.size(); ++i)
+    visible[i] = CommandVisible(kContextMenuEntries[i].command, kind, undoable);
   // A separator shows below some visible command and above a visible one of
   // its own group (up to the next separator).
   bool commandAbove = false;
@@ -89,7 +93,7 @@ MenuVisibility ContextMenuVisibility(NodeKind kind) {
 std::vector<TMenuEntry> AcceleratedEntries() {
   std::vector<TMenuEntry> entries;
   for (const TMenuEntry& entry : kContextMenuEntries) {
-    if (entry.key != 0 && CommandVisible(entry.command, NodeKind::kPreset)) entries.push_back(entry);
+    if (entry.key != 0 && CommandVisible(entry.command, NodeKind::kPreset, true)) entries.push_back(entry);
   }
   return entries;
 }

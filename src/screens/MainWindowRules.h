@@ -36,7 +36,7 @@ TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInf
 
 // The context menu, in its order. Edit and Create new are never shown; the
 // rest depend on the node under the last mouse release.
-enum class MenuCommand { kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder, kShowChanges };
+enum class MenuCommand { kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder, kShowChanges, kUndo };
 struct TMenuEntry {
   MenuCommand command;  // kNone: a separator
   LanguageText text;    // unused for separators and the fixed entry
@@ -44,11 +44,12 @@ struct TMenuEntry {
   uint16_t key;         // virtual key of the accelerator, 0 for none
   bool shift;
 };
-inline constexpr int kContextMenuEntryCount = 9;
+inline constexpr int kContextMenuEntryCount = 11;
 extern const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries;
 using MenuVisibility = std::array<bool, kContextMenuEntryCount>;
-// A separator shows only with a visible command above and below it.
-MenuVisibility ContextMenuVisibility(NodeKind kind);
+// A separator shows only with a visible command above and below it. Undo
+// shows on a preset whose last application the journal holds (`undoable`).
+MenuVisibility ContextMenuVisibility(NodeKind kind, bool undoable = false);
 // The entries whose key is the window's accelerator: those with a key that
 // are ever shown (Edit and Create new never are, so F4 does nothing).
 std::vector<TMenuEntry> AcceleratedEntries();

@@ -4,6 +4,7 @@
 #include "config/MainConfiguration.h"
 #include "config/WindowPlacement.h"
 #include "engine/ApplicationDriver.h"
+#include "engine/JournalCommands.h"
 #include "platform/ShellService.h"
 #include "ui/ActionsViewer.h"
 
@@ -405,6 +406,26 @@ void MainUnit::ApplySelectedPreset() {
   RefreshAppliedMarks();
 }
 
+uint64_t MainUnit::UndoableEntry() const {
+  const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
+  if (!records || !records->preset || tree_.IsBold(currentNode_)) return 0;
+  return LastEntryOfPreset(app_, records->preset->FilePath);
+}
+
+// Runs like an application: the progress window shows what was put back.
+void MainUnit::UndoCurrentPreset() {
+  const uint64_t entry = UndoableEntry();
+  if (entry == 0 || applying_) return;
+  applying_ = true;
+  EnableWindow(window_.hwnd(), FALSE);
+  ShowProgressForApply();
+  UndoJournalEntry(app_, std::to_wstring(entry), false, [](const std::wstring&) {});
+  CloseProgressAfterApply();
+  EnableWindow(window_.hwnd(), TRUE);
+  applying_ = false;
+  // marks
+}
+
 void MainUnit::ShowProgressForApply() {
   if (!progress_) progress_ = std::make_unique<ProgressWindow>(app_, window_.hwnd());
   progress_->ShowForApply();
@@ -442,7 +463,7 @@ void MainUnit::OnContextMenu(POINT screen) {
 // The menu is made again each time with only the entries that show.
 void MainUnit::PrepareContextMenu() {
   currentNode_ = tree_.NodeAt(lastMouseUpPoint_);
-  const MenuVisibility visible = ContextMenuVisibility(CurrentKind());
+  const MenuVisibility visible = ContextMenuVisibility(CurrentKind(), UndoableEntry() != 0);
   contextMenu_.reset(CreatePopupMenu());
   for (size_t i = 0; i < kContextMenuEntries.size(); ++i) {
     if (!visible[i]) continue;
@@ -463,6 +484,7 @@ void MainUnit::RunMenuCommand(MenuCommand command) {
     case MenuCommand::kOpenFile: OpenCurrentFile(); break;
     case MenuCommand::kOpenFolder: OpenCurrentFolder(); break;
     case MenuCommand::kShowChanges: ShowChanges(); break;
+    case MenuCommand::kUndo: UndoCurrentPreset(); break;
     case MenuCommand::kEdit:
     case MenuCommand::kCreateNew:
     case MenuCommand::kNone: break;

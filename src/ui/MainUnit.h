@@ -110,6 +110,9 @@ class MainUnit {
   void OnLeftPageChosen(int page);
   void OnContextMenu(POINT screen);
   void RunMenuCommand(MenuCommand command);
+  // The journal entry of the current preset's last application; 0: none.
+  uint64_t UndoableEntry() const;
+  void UndoCurrentPreset();
   void ShowNodeInformation();
   void SaveConfiguration();
   TNodePaths CurrentPaths() const;

@@ -15,9 +15,9 @@ namespace {
 using test::HasCyrillic;
 using test::IsSevenBit;
 
-TEST(BuiltInTexts, HelpTopicsOneToTwentyOneHaveAKeyExceptSeventeenAndEighteen) {
+TEST(BuiltInTexts, EveryHelpTopicHasAKeyExceptSeventeenAndEighteen) {
   for (bool russian : {false, true}) {
-    for (int topic : {-1, 0, 17, 18, 22, 1000}) EXPECT_EQ(HelpText(topic, russian), "") << topic;
+    for (int topic : {-1, 0, 17, 18, kHelpTopicCount, 1000}) EXPECT_EQ(HelpText(topic, russian), "") << topic;
     for (int topic = 1; topic < kHelpTopicCount; ++topic) {
       if (topic == 17 || topic == 18) continue;
       const std::string help = HelpText(topic, russian);

@@ -290,6 +290,8 @@ TEST_F(SaveMainConfigurationTest, EveryMarkedOptionAndTheForbiddenLists) {
     c.CloseProcessWait = -1;
     c.TerminateAfterWait = false;
     c.ShowFreePresets = true;
+    c.JournalDirectorySetting = L"Undo";
+    c.JournalKeep = 7;
     s.Forbidden.SetActions(0);  // deleted when 0
     s.Forbidden.SetSections(L"f,r");
   });
@@ -312,6 +314,8 @@ TEST_F(SaveMainConfigurationTest, EveryMarkedOptionAndTheForbiddenLists) {
             "TopMost=0\r\n"
             "AutoClose=1\r\n"
             "ShowProgress=0\r\n"
+            "JournalDirectory=Undo\r\n"
+            "JournalKeep=7\r\n"
             "\r\n"
             "[PreActions]\r\n"
             ";note\r\n"

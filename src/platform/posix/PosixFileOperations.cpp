@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,21 @@ bool DeleteSingleFile(const std::wstring& path) {
   if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (!S_ISLNK(st.st_mode) && IsReadOnly(st)) return false;
   return ::unlink(native.c_str()) == 0;
+}
+
+bool MoveSingleFile(const std::wstring& source, const std::wstring& target) {
+  const std::string from = NativePath(source);
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!S_ISLNK(st.st_mode) && IsReadOnly(st)) return false;
+  // A plain rename would replace an existing target; file systems that
+  // cannot refuse one in the call get a check just before it.
+  const std::string to = NativePath(target);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat existing;
+  if (::lstat(to.c_str(), &existing) == 0) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool RemoveEmptyFolder(const std::wstring& path) { return ::rmdir(NativePath(path).c_str()) == 0; }

@@ -236,6 +236,28 @@ bool AppendToFile(const std::wstring& path, std::string_view bytes) {
   return (::close(fd) == 0) && ok;
 }
 
+namespace {
+
+class OpenAppendedFile : public AppendFile {
+ public:
+  explicit OpenAppendedFile(int fd) : fd_(fd) {}
+  ~OpenAppendedFile() override { ::close(fd_); }
+  OpenAppendedFile(const OpenAppendedFile&) = delete;
+  OpenAppendedFile& operator=(const OpenAppendedFile&) = delete;
+  bool Append(std::string_view bytes) override { return WriteAll(fd_, bytes); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path) {
+  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<OpenAppendedFile>(fd);
+}
+
 bool FileExists(const std::wstring& path) {
   struct stat st;
   return StatPath(NativePath(path), st) && !S_ISDIR(st.st_mode);

@@ -95,6 +95,15 @@ CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target
 
 bool DeleteSingleFile(const std::wstring& path) { return DeleteFileW(NativePath(path).c_str()) != 0; }
 
+bool MoveSingleFile(const std::wstring& source, const std::wstring& target) {
+  const DWORD attributes = GetFileAttributesW(NativePath(source).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    return false;
+  // Without MOVEFILE_COPY_ALLOWED a move to another volume fails instead of
+  // copying, and without MOVEFILE_REPLACE_EXISTING an existing target stays.
+  return MoveFileExW(NativePath(source).c_str(), NativePath(target).c_str(), 0) != 0;
+}
+
 bool RemoveEmptyFolder(const std::wstring& path) { return RemoveDirectoryW(NativePath(path).c_str()) != 0; }
 
 bool RemoveFolderLink(const std::wstring& path) { return RemoveDirectoryW(NativePath(path).c_str()) != 0; }

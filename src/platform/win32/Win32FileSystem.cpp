@@ -110,6 +110,26 @@ bool AppendToFile(const std::wstring& path, std::string_view bytes) {
   return file.reset() && ok;
 }
 
+namespace {
+
+class OpenAppendedFile : public AppendFile {
+ public:
+  explicit OpenAppendedFile(win::OwnedFile file) : file_(std::move(file)) {}
+  bool Append(std::string_view bytes) override { return WriteAll(file_.get(), bytes); }
+
+ private:
+  win::OwnedFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path) {
+  win::OwnedFile file(CreateFileW(NativePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return nullptr;
+  return std::make_unique<OpenAppendedFile>(std::move(file));
+}
+
 bool FileExists(const std::wstring& path) {
   const DWORD attrs = Attributes(path);
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);

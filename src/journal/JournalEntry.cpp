@@ -1,0 +1,93 @@
+#include "journal/JournalEntry.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "journal/JournalFolder.h"
+#include "platform/PathKeys.h"
+
+namespace zv {
+
+std::wstring UtcTimeText() {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss time{now - day};
+  wchar_t text[40];
+  std::swprintf(text, std::size(text), L"%04d-%02u-%02u %02ld:%02ld:%02ld UTC", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                static_cast<long>(time.seconds().count()));
+  return text;
+}
+
+JournalEntry::JournalEntry(FileSystem& store, JournalSettings settings, std::wstring presetPath, std::wstring title)
+    : store_(store),
+      settings_(std::move(settings)),
+      presetPath_(std::move(presetPath)),
+      title_(std::move(title)),
+      ownKey_(PathKeyOf(settings_.folder)) {}
+
+bool JournalEntry::IsOwnPath(const std::wstring& key) const {
+  return key == ownKey_ || (key.size() > ownKey_.size() && key.starts_with(ownKey_) &&
+                            (key[ownKey_.size()] == L'/' || key[ownKey_.size()] == L'\\'));
+}
+
+// The next number after the highest entry; a folder that is already there
+// (another instance got it first) is skipped.
+bool JournalEntry::Open() {
+  if (state_ != State::kNotStarted) return state_ == State::kOpen;
+  state_ = State::kFailed;
+  if (settings_.keep <= 0 || !CreateFolderPath(store_, settings_.folder)) {
+    if (settings_.keep > 0 && onProblem)
+      onProblem(L"Journal: the folder " + settings_.folder + L" cannot be written; this cannot be undone.");
+    return false;
+  }
+  const std::vector<uint64_t> ids = ListEntryIds(store_, settings_.folder);
+  uint64_t id = ids.empty() ? 1 : ids.back() + 1;
+  while (store_.FolderExists(EntryFolder(settings_.folder, id))) ++id;
+  folder_ = EntryFolder(settings_.folder, id);
+  const std::string header = FormatJournalLine({JournalKind::kPreset, {presetPath_}}) +
+                             FormatJournalLine({JournalKind::kTitle, {title_}}) +
+                             FormatJournalLine({JournalKind::kTime, {UtcTimeText()}});
+  if (!store_.CreateFolder(folder_) || !(manifest_ = store_.OpenAppendFile(folder_ + kManifestName)) ||
+      !manifest_->Append(header)) {
+    if (onProblem) onProblem(L"Journal: the entry " + folder_ + L" cannot be written; this cannot be undone.");
+    return false;
+  }
+  state_ = State::kOpen;
+  return true;
+}
+
+bool JournalEntry::Append(const JournalRecord& record) {
+  return Open() && manifest_->Append(FormatJournalLine(record));
+}
+
+std::wstring JournalEntry::NewSavedCopyPath(const std::wstring& path) {
+  if (!Open()) return {};
+  return folder_ + std::to_wstring(++copies_) + L"-" + NameOfPath(path);
+}
+
+void JournalEntry::WatchFile(const std::wstring& path) { watched_.push_back(HostSeparators(path)); }
+
+void JournalEntry::Finish() {
+  if (state_ != State::kOpen) return;
+  std::string lines;
+  std::string bytes;
+  for (const std::wstring& path : watched_) {
+    if (!gone_.empty() && gone_.contains(PathKeyOf(path))) {
+      lines += FormatJournalLine({JournalKind::kAfter, {path, kMissingState}});
+      continue;
+    }
+    const bool isFolder = store_.FolderExists(path);
+    const bool exists = isFolder || store_.ReadWholeFile(path, bytes) == ReadResult::kOk;
+    lines += FormatJournalLine({JournalKind::kAfter, {path, FileStateText(exists, isFolder, bytes)}});
+  }
+  lines += FormatJournalLine({JournalKind::kEnd, {}});
+  manifest_->Append(lines);
+  manifest_.reset();
+  TrimJournal(store_, settings_.folder, settings_.keep);
+}
+
+}  // namespace zv

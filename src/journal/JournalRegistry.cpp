@@ -1,0 +1,90 @@
+#include "journal/JournalRegistry.h"
+
+#include "platform/RegFileFormat.h"
+#include "platform/RegHive.h"
+#include "platform/Text.h"
+
+namespace zv {
+namespace {
+
+constexpr wchar_t kRegFileHead[] = L"Windows Registry Editor Version 5.00\r\n\r\n";
+// The key a single value line is parsed under.
+constexpr wchar_t kLineKey[] = L"HKEY_CURRENT_USER\\v";
+
+std::wstring WithoutLineBreak(std::wstring line) {
+  while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+  return line;
+}
+
+bool ParseKeyValues(std::string_view bytes, const std::wstring& path,
+                    std::vector<std::pair<std::wstring, RegistryValue>>& values) {
+  RegHive hive;
+  const size_t sep = path.find(L'\\');
+  const RegistryRootName* root = FindRegistryRoot(path.substr(0, sep));
+  if (!root || !ParseRegFile(bytes, hive)) return false;
+  const auto node = RegHive::Find(hive.Root(root->key), sep == std::wstring::npos ? L"" : path.substr(sep + 1));
+  if (!node) return false;
+  values = node->values;
+  return true;
+}
+
+}  // namespace
+
+std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value) {
+  return WithoutLineBreak(FormatRegValueLine(name, value));
+}
+
+bool ParseRegValueLine(const std::wstring& line, std::wstring& name, RegistryValue& value) {
+  std::vector<std::pair<std::wstring, RegistryValue>> values;
+  const std::wstring text = std::wstring(kRegFileHead) + L"[" + kLineKey + L"]\r\n" + line + L"\r\n";
+  if (!ParseKeyValues(WideToUtf8(text), kLineKey, values) || values.size() != 1) return false;
+  name = values[0].first;
+  value = values[0].second;
+  return true;
+}
+
+std::string RegKeyFile(const std::wstring& path, RegistryKey& key) {
+  std::wstring text = std::wstring(kRegFileHead) + L"[" + path + L"]\r\n";
+  for (const std::wstring& name : key.ValueNames().value_or(std::vector<std::wstring>{}))
+    if (const auto value = ReadRegValue(key, name)) text += FormatRegValueLine(name, *value);
+  return WideToUtf8(text + L"\r\n");
+}
+
+bool ParseRegKeyFile(std::string_view bytes, const std::wstring& path,
+                     std::vector<std::pair<std::wstring, RegistryValue>>& values) {
+  return ParseKeyValues(bytes, path, values);
+}
+
+std::unique_ptr<RegistryKey> JournalRegistry::RootKey(uint32_t root) {
+  return WatchedRootKey(inner_, root, *this);
+}
+
+std::unique_ptr<RegistryKey> JournalRegistry::Open(const std::wstring& path) {
+  return OpenRegistryPath(inner_, path, kKeyRead);
+}
+
+void JournalRegistry::BeforeKeyCreated(const std::wstring& path) {
+  JournalEntry* entry = entry_();
+  if (!entry || !entry->FirstTime(L"key\n" + FoldedRegName(path))) return;
+  if (!Open(path)) entry->Append({JournalKind::kNewKey, {path}});
+}
+
+void JournalRegistry::BeforeKeyDeleted(const std::wstring& path) {
+  JournalEntry* entry = entry_();
+  if (!entry || !entry->FirstTime(L"key\n" + FoldedRegName(path))) return;
+  auto key = Open(path);
+  if (!key) return;
+  const std::wstring copy = entry->NewSavedCopyPath(path.substr(path.find_last_of(L'\\') + 1) + L".reg");
+  if (!copy.empty() && entry->SaveBytes(copy, RegKeyFile(path, *key)))
+    entry->Append({JournalKind::kGoneKey, {path, copy}});
+}
+
+void JournalRegistry::BeforeValueChange(const std::wstring& path, const std::wstring& name) {
+  JournalEntry* entry = entry_();
+  if (!entry || !entry->FirstTime(L"value\n" + FoldedRegName(path) + L"\n" + FoldedRegName(name))) return;
+  auto key = Open(path);
+  const auto value = key ? ReadRegValue(*key, name) : std::nullopt;
+  entry->Append({JournalKind::kValue, {path, name, value ? RegValueLine(name, *value) : std::wstring()}});
+}
+
+}  // namespace zv

@@ -1,0 +1,170 @@
+#include "journal/Undo.h"
+
+#include <map>
+
+#include "journal/JournalRegistry.h"
+#include "platform/PathKeys.h"
+
+namespace zv {
+namespace {
+
+class Undoer {
+ public:
+  Undoer(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
+         const std::function<void(const std::wstring&)>& report)
+      : entry_(entry), files_(files), registry_(registry), force_(force), report_(report) {
+    for (const JournalRecord& record : entry.records)
+      if (record.kind == JournalKind::kAfter) after_[PathKeyOf(record.Field(0))] = record.Field(1);
+  }
+
+  UndoResult Run() {
+    for (auto it = entry_.records.rbegin(); it != entry_.records.rend(); ++it) UndoRecord(*it);
+    if (registry_) registry_->Flush();
+    return result_;
+  }
+
+ private:
+  void Done(const std::wstring& text) {
+    ++result_.restored;
+    report_(L"Undo: " + text);
+  }
+  void Left(const std::wstring& text) {
+    ++result_.left;
+    report_(L"Undo: " + text);
+  }
+
+  void UndoRecord(const JournalRecord& record) {
+    switch (record.kind) {
+      case JournalKind::kFile: return RestoreFile(record.Field(0), record.Field(1));
+      case JournalKind::kNewFile: return RemoveNewFile(record.Field(0));
+      case JournalKind::kNewFolder: return RemoveNewFolder(record.Field(0));
+      case JournalKind::kGoneFolder: return RestoreFolder(record.Field(0));
+      case JournalKind::kFolderLink: return Left(L"the folder link " + record.Field(0) + L" cannot be put back.");
+      case JournalKind::kValue: return RestoreValue(record.Field(0), record.Field(1), record.Field(2));
+      case JournalKind::kNewKey: return RemoveNewKey(record.Field(0));
+      case JournalKind::kGoneKey: return RestoreKey(record.Field(0), record.Field(1));
+      case JournalKind::kProcess:
+        return Left(L"cannot be undone: " + record.Field(1) + L" was " + record.Field(0) + L".");
+      default: return;
+    }
+  }
+
+  std::wstring StateOf(const std::wstring& path) {
+    std::string bytes;
+    const bool isFolder = files_.FolderExists(path);
+    const bool exists = isFolder || files_.ReadWholeFile(path, bytes) == ReadResult::kOk;
+    return FileStateText(exists, isFolder, bytes);
+  }
+
+  // A path the application left in a state noted at its end that no longer
+  // holds was changed since. An entry cut off by a crash noted no states.
+  bool ChangedSince(const std::wstring& path) {
+    if (force_) return false;
+    const auto it = after_.find(PathKeyOf(path));
+    if (it == after_.end() || it->second == StateOf(path)) return false;
+    Left(path + L" was changed since the preset was applied; it is left as it is (/force puts it back).");
+    return true;
+  }
+
+  void RestoreFile(const std::wstring& path, const std::wstring& copy) {
+    if (ChangedSince(path)) return;
+    std::string bytes;
+    if (files_.ReadWholeFile(copy, bytes) != ReadResult::kOk)
+      return Left(L"the saved copy of " + path + L" is missing; it is left as it is.");
+    const bool restored = files_.FileExists(path)
+                              ? files_.WriteFileAtomic(path, bytes)
+                              : files_.MoveSingleFile(copy, path) ||
+                                    files_.CopySingleFile(copy, path, true) == CopyResult::kCopied;
+    if (restored) Done(L"restored " + path);
+    else Left(path + L" could not be restored.");
+  }
+
+  void RemoveNewFile(const std::wstring& path) {
+    if (ChangedSince(path) || !files_.FileExists(path)) return;
+    if (files_.DeleteSingleFile(path)) Done(L"deleted " + path);
+    else Left(path + L" could not be deleted.");
+  }
+
+  void RemoveNewFolder(const std::wstring& path) {
+    if (!files_.FolderExists(path)) return;
+    const auto listing = files_.TryListFolder(path);
+    if (!listing || !listing->empty())
+      return Left(L"the folder " + path + L" is not empty; it is left as it is.");
+    if (files_.RemoveEmptyFolder(path)) Done(L"removed the folder " + path);
+    else Left(L"the folder " + path + L" could not be removed.");
+  }
+
+  void RestoreFolder(const std::wstring& path) {
+    if (files_.FolderExists(path)) return;
+    if (CreateFolderPath(files_, path)) Done(L"made the folder " + path);
+    else Left(L"the folder " + path + L" could not be made.");
+  }
+
+  std::unique_ptr<RegistryKey> CreateRegistryPath(const std::wstring& path) {
+    const size_t sep = path.find(L'\\');
+    const RegistryRootName* root = FindRegistryRoot(path.substr(0, sep));
+    auto key = root && registry_ ? registry_->RootKey(root->key) : nullptr;
+    if (!key || sep == std::wstring::npos) return key;
+    return key->CreateKey(path.substr(sep + 1));
+  }
+
+  void RestoreValue(const std::wstring& path, const std::wstring& name, const std::wstring& line) {
+    if (!registry_) return Left(L"no registry to put back " + path + L"\\" + name + L".");
+    if (line.empty()) {
+      auto key = OpenRegistryPath(*registry_, path, kKeyAllAccess);
+      if (!key || !ReadRegValue(*key, name)) return;
+      if (key->DeleteValue(name)) Done(L"deleted the value " + path + L"\\" + name);
+      else Left(L"the value " + path + L"\\" + name + L" could not be deleted.");
+      return;
+    }
+    std::wstring parsedName;
+    RegistryValue value;
+    auto key = ParseRegValueLine(line, parsedName, value) ? CreateRegistryPath(path) : nullptr;
+    if (key && key->SetValue(name, value)) Done(L"restored the value " + path + L"\\" + name);
+    else Left(L"the value " + path + L"\\" + name + L" could not be restored.");
+  }
+
+  void RemoveNewKey(const std::wstring& path) {
+    if (!registry_) return;
+    auto key = OpenRegistryPath(*registry_, path, kKeyRead);
+    if (!key) return;
+    const auto subKeys = key->SubKeyNames();
+    const auto values = key->ValueNames();
+    if (!subKeys || !values || !subKeys->empty() || !values->empty())
+      return Left(L"the key " + path + L" is not empty; it is left as it is.");
+    key.reset();
+    const size_t sep = path.find_last_of(L'\\');
+    auto parent = OpenRegistryPath(*registry_, path.substr(0, sep), kKeyAllAccess);
+    if (parent && parent->DeleteSubKey(path.substr(sep + 1))) Done(L"deleted the key " + path);
+    else Left(L"the key " + path + L" could not be deleted.");
+  }
+
+  void RestoreKey(const std::wstring& path, const std::wstring& copy) {
+    std::string bytes;
+    std::vector<std::pair<std::wstring, RegistryValue>> values;
+    if (files_.ReadWholeFile(copy, bytes) != ReadResult::kOk || !ParseRegKeyFile(bytes, path, values))
+      return Left(L"the saved copy of the key " + path + L" is missing; it is left as it is.");
+    auto key = CreateRegistryPath(path);
+    bool ok = key != nullptr;
+    for (const auto& [name, value] : values) ok = ok && key->SetValue(name, value);
+    if (ok) Done(L"restored the key " + path);
+    else Left(L"the key " + path + L" could not be restored.");
+  }
+
+  const JournalEntryInfo& entry_;
+  FileSystem& files_;
+  RegistryService* registry_;
+  bool force_;
+  const std::function<void(const std::wstring&)>& report_;
+  std::map<std::wstring, std::wstring> after_;
+  UndoResult result_;
+};
+
+}  // namespace
+
+UndoResult UndoEntry(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
+                     const std::function<void(const std::wstring&)>& report) {
+  return Undoer(entry, files, registry, force, report).Run();
+}
+
+}  // namespace zv

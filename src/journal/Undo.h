@@ -1,0 +1,27 @@
+#pragma once
+// Puts back what one journal entry recorded, newest change first.
+
+#include <functional>
+#include <string>
+
+#include "journal/JournalFolder.h"
+#include "platform/FileSystem.h"
+#include "platform/RegistryService.h"
+
+namespace zv {
+
+struct UndoResult {
+  int restored = 0;  // things put back
+  int left = 0;      // things left as they are: changed since, not undoable, failed
+};
+
+// Undoes `entry` through `files` and `registry` (the journal's own wrappers
+// in a real run, so the undo is journaled itself; an overlay in a dry run).
+// A file whose state differs from the one the application left (noted at
+// its end) was changed since: it is left and reported, unless `force`. A
+// folder or key the application made that is no longer empty is left.
+// Every step is told to `report` as one line.
+UndoResult UndoEntry(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
+                     const std::function<void(const std::wstring&)>& report);
+
+}  // namespace zv
