@@ -393,16 +393,21 @@ void MainUnit::ApplySelectedPreset() {
   if (!records || tree_.IsBold(currentNode_) || applying_) return;
   const std::shared_ptr<TPresetInfo> preset = records->preset;
   RememberLastPreset(app_.Host.files(), *app_.MainSettings, *preset);
+  RunWithProgress([&] { ApplyPreset(app_, preset); });
+  if (app_.MainSettings->Configuration.AutoClose) endProcess();
+}
+
+// Apply and Undo change what the presets find: the marks are checked again after.
+void MainUnit::RunWithProgress(const std::function<void()>& change) {
   applying_ = true;
-  // A check reading what the preset changes meanwhile would mark wrongly.
+  // A check reading what the change writes meanwhile would mark wrongly.
   StopAppliedMarks();
   EnableWindow(window_.hwnd(), FALSE);
   ShowProgressForApply();
-  ApplyPreset(app_, preset);
+  change();
   CloseProgressAfterApply();
   EnableWindow(window_.hwnd(), TRUE);
   applying_ = false;
-  if (app_.MainSettings->Configuration.AutoClose) endProcess();
   RefreshAppliedMarks();
 }
 
@@ -416,14 +421,7 @@ uint64_t MainUnit::UndoableEntry() const {
 void MainUnit::UndoCurrentPreset() {
   const uint64_t entry = UndoableEntry();
   if (entry == 0 || applying_) return;
-  applying_ = true;
-  EnableWindow(window_.hwnd(), FALSE);
-  ShowProgressForApply();
-  UndoJournalEntry(app_, std::to_wstring(entry), false, [](const std::wstring&) {});
-  CloseProgressAfterApply();
-  EnableWindow(window_.hwnd(), TRUE);
-  applying_ = false;
-  // marks
+  RunWithProgress([&] { UndoJournalEntry(app_, std::to_wstring(entry), false, [](const std::wstring&) {}); });
 }
 
 void MainUnit::ShowProgressForApply() {

@@ -120,6 +120,7 @@ class MainUnit {
   void StopAppliedMarks();
   void OnAppliedMark(WPARAM generation, LPARAM result);
 
+  void RunWithProgress(const std::function<void()>& change);
   void ShowProgressForApply();
   void CloseProgressAfterApply();
 
