@@ -1,6 +1,7 @@
 #include "capture/RegistryCapture.h"
 
 #include "capture/SnapshotFile.h"
+#include "platform/RegFileFormat.h"
 #include "foundation/TextUtils.h"
 
 namespace zv {

@@ -137,31 +137,4 @@ std::optional<Snapshot> ParseSnapshot(std::string_view bytes) {
   return snapshot;
 }
 
-std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value) {
-  std::wstring line = FormatRegValueLine(name, value);
-  for (size_t wrap; (wrap = line.find(L"\\\r\n  ")) != std::wstring::npos;) line.erase(wrap, 5);
-  while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
-  return line;
-}
-
-bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue& value) {
-  size_t pos = 0;
-  name.clear();
-  if (line.starts_with(L"@=")) {
-    pos = 1;
-  } else if (line.starts_with(L"\"")) {
-    for (pos = 1; pos < line.size() && line[pos] != L'"'; ++pos) {
-      if (line[pos] == L'\\' && pos + 1 < line.size()) ++pos;
-      name.push_back(line[pos]);
-    }
-    if (++pos >= line.size() || line[pos] != L'=') return false;
-  } else {
-    return false;
-  }
-  const std::wstring data(line.substr(pos + 1));
-  if (!IsReadableValueLine(L"@=" + data)) return false;
-  value = ParseValueLine(L"@=" + data).value;
-  return true;
-}
-
 }  // namespace zv

@@ -34,10 +34,5 @@ std::string FormatSnapshot(const Snapshot& snapshot);
 // Nothing when the bytes hold no [Snapshot] section.
 std::optional<Snapshot> ParseSnapshot(std::string_view bytes);
 
-// One registry value as a single ".reg" line ("Name"=data or @=data), hex
-// data not broken over lines.
-std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value);
-// Reads such a line back, name escapes included; false when it is not one.
-bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue& value);
 
 }  // namespace zv

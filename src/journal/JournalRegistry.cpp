@@ -8,13 +8,6 @@ namespace zv {
 namespace {
 
 constexpr wchar_t kRegFileHead[] = L"Windows Registry Editor Version 5.00\r\n\r\n";
-// The key a single value line is parsed under.
-constexpr wchar_t kLineKey[] = L"HKEY_CURRENT_USER\\v";
-
-std::wstring WithoutLineBreak(std::wstring line) {
-  while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
-  return line;
-}
 
 bool ParseKeyValues(std::string_view bytes, const std::wstring& path,
                     std::vector<std::pair<std::wstring, RegistryValue>>& values) {
@@ -29,19 +22,6 @@ bool ParseKeyValues(std::string_view bytes, const std::wstring& path,
 }
 
 }  // namespace
-
-std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value) {
-  return WithoutLineBreak(FormatRegValueLine(name, value));
-}
-
-bool ParseRegValueLine(const std::wstring& line, std::wstring& name, RegistryValue& value) {
-  std::vector<std::pair<std::wstring, RegistryValue>> values;
-  const std::wstring text = std::wstring(kRegFileHead) + L"[" + kLineKey + L"]\r\n" + line + L"\r\n";
-  if (!ParseKeyValues(WideToUtf8(text), kLineKey, values) || values.size() != 1) return false;
-  name = values[0].first;
-  value = values[0].second;
-  return true;
-}
 
 std::string RegKeyFile(const std::wstring& path, RegistryKey& key) {
   std::wstring text = std::wstring(kRegFileHead) + L"[" + path + L"]\r\n";

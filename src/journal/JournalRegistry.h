@@ -32,11 +32,6 @@ class JournalRegistry : public RegistryService, private RegistryWatcher {
   std::function<JournalEntry*()> entry_;
 };
 
-// The .reg line of a value, without its line break, and back. Values travel
-// through the same format the registry file uses, so nothing is lost.
-std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value);
-bool ParseRegValueLine(const std::wstring& line, std::wstring& name, RegistryValue& value);
-
 // A .reg file of one key and its values, and back.
 std::string RegKeyFile(const std::wstring& path, RegistryKey& key);
 bool ParseRegKeyFile(std::string_view bytes, const std::wstring& path,

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "journal/JournalRegistry.h"
+#include "platform/RegFileFormat.h"
 #include "platform/PathKeys.h"
 
 namespace zv {

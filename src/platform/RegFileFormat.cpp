@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/RegistryService.h"
 #include "platform/Text.h"
 
 namespace zv {
@@ -284,6 +285,25 @@ std::wstring FormatRegValueLine(const std::wstring& name, const RegistryValue& v
   std::wstring line;
   AppendValue(line, name, value);
   return line;
+}
+
+std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value) {
+  std::wstring line = FormatRegValueLine(name, value);
+  for (size_t wrap; (wrap = line.find(L"\\\r\n  ")) != std::wstring::npos;) line.erase(wrap, 5);
+  while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
+  return line;
+}
+
+// Read as the only line of a key in a file, so it follows the file's rules.
+bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue& value) {
+  const std::wstring text = std::wstring(kHeader) + L"\r\n\r\n[HKEY_CURRENT_USER\\v]\r\n" + std::wstring(line) + L"\r\n";
+  RegHive hive;
+  if (!Parser(text, hive).Run()) return false;
+  const auto node = RegHive::Find(hive.Root(FindRegistryRoot(L"HKEY_CURRENT_USER")->key), L"v");
+  if (!node || node->values.size() != 1) return false;
+  name = node->values[0].first;
+  value = node->values[0].second;
+  return true;
 }
 
 std::string FormatRegFile(const RegHive& hive) {

@@ -27,4 +27,10 @@ std::string FormatRegFile(const RegHive& hive);
 // going on over lines), with its line break.
 std::wstring FormatRegValueLine(const std::wstring& name, const RegistryValue& value);
 
+// One value as a single line without its line break (long hex data not
+// broken), and back: names keep their escapes, so nothing is lost. False
+// when the line is not one value line of a registry file.
+std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value);
+bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue& value);
+
 }  // namespace zv

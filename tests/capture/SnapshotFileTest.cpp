@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/SnapshotFile.h"
+#include "platform/RegFileFormat.h"
 #include "foundation/PathUtils.h"
 
 namespace zv {
