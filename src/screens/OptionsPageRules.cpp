@@ -25,6 +25,10 @@ constexpr ControlHelp kControlHelp[] = {
     {OptionControl::kFreePresetsFolderLabel, L"FreePresetsDirectory"},
     {OptionControl::kFreePresetsFolderEdit, L"FreePresetsDirectory"},
     {OptionControl::kShowFreePresets, L"ShowFreePresets"},
+    {OptionControl::kJournalFolderLabel, L"JournalDirectory"},
+    {OptionControl::kJournalFolderEdit, L"JournalDirectory"},
+    {OptionControl::kJournalKeepLabel, L"JournalKeep"},
+    {OptionControl::kJournalKeepEdit, L"JournalKeep"},
     {OptionControl::kStayOnTop, L"TopMost"},
     {OptionControl::kSavePosition, L"GUIRectangle"},
     {OptionControl::kKeepProgressOpen, L"ShowProgress"},
@@ -76,7 +80,7 @@ void MarkOptionsSetByFilling(TMainSettings& settings, TProgramState& state) {
   state.ForbiddenEdited = false;
 }
 
-int32_t WaitFromText(const std::wstring& text, int32_t current) {
+int32_t NumberFromText(const std::wstring& text, int32_t current) {
   const int32_t value = ParseLeadingInteger(text);
   return value >= -1 ? value : current;
 }

@@ -31,9 +31,9 @@ void StoreOptionSwitch(TMainSettings& settings, std::wstring_view key, bool tick
 // ForbiddenEdited, which filling the forbidden sections edit set.
 void MarkOptionsSetByFilling(TMainSettings& settings, TProgramState& state);
 
-// The wait edit's text changed: its leading integer (empty text is 0) when
-// that is -1 or more, else `current`.
-int32_t WaitFromText(const std::wstring& text, int32_t current);
+// A number box's text changed (the wait, the journal entries kept): its
+// leading integer (empty text is 0) when that is -1 or more, else `current`.
+int32_t NumberFromText(const std::wstring& text, int32_t current);
 
 // The six forbidden-action boxes in mask order: [PreActions] in main
 // config, in category, in preset; [PostActions] in preset, in category, in
@@ -64,6 +64,10 @@ enum class OptionControl {
   kFreePresetsFolderLabel,
   kFreePresetsFolderEdit,
   kShowFreePresets,
+  kJournalFolderLabel,
+  kJournalFolderEdit,
+  kJournalKeepLabel,
+  kJournalKeepEdit,
   kStayOnTop,
   kSavePosition,
   kKeepProgressOpen,

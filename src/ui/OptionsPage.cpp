@@ -39,6 +39,8 @@ constexpr PathFieldInfo kPathFields[] = {
      OptionControl::kFreePresetsFolderEdit, true},
     {L"ExternalEditor", &TMainConfiguration::ExternalEditorSetting, &TMainConfiguration::ExternalEditor,
      OptionControl::kExternalEditorLabel, OptionControl::kExternalEditorEdit, false},
+    {L"JournalDirectory", &TMainConfiguration::JournalDirectorySetting, &TMainConfiguration::JournalDirectory,
+     OptionControl::kJournalFolderLabel, OptionControl::kJournalFolderEdit, true},
 };
 
 // The boxes whose click action filling runs (it marks their keys and
@@ -141,6 +143,22 @@ void OptionsPage::AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionCont
   ShowHelpOn(box, help);
 }
 
+// A digits-only box at the left of its row.
+void OptionsPage::AddNumberBox(ui::Edit& box, ui::Control& row, OptionControl help, std::function<void()> onChange,
+                               std::function<void()> onFocusLost) {
+  ui::EditArgs args;
+  args.parent = &row;
+  args.dock = ui::Dock::kLeft;
+  args.size = 45;
+  args.digitsOnly = true;
+  args.centred = true;
+  args.backgroundColour = COLOR_WINDOW;
+  args.onChange = std::move(onChange);
+  args.onFocusLost = std::move(onFocusLost);
+  box.Create(args);
+  ShowHelpOn(box, help);
+}
+
 void OptionsPage::AddSwitch(SwitchControl& entry, ui::Control& parent) {
   AddCheckBox(entry.box, parent, entry.help, {nullptr, FindOptionBinding(entry.key), kLanguageTextCount});
   entry.box.onClick = [this, &entry] { OnSwitchClicked(entry); };
@@ -205,9 +223,14 @@ void OptionsPage::BuildLocalization() {
 }
 
 void OptionsPage::BuildMain() {
-  ui::GroupBox& group = AddGroup(165, ltMainGroup);
+  ui::GroupBox& group = AddGroup(273, ltMainGroup);
   for (PathField field : {pfCategories, pfFreePresets}) AddPathRow(field, AddPanel(group, ui::Dock::kTop, 60));
-  AddSwitch(switches_[0], group);
+  AddSwitch(switches_[0], AddPanel(group, ui::Dock::kTop, 26));
+  AddPathRow(pfJournal, AddPanel(group, ui::Dock::kTop, 60));
+  AddLabel(journalKeepLabel_, group, OptionControl::kJournalKeepLabel,
+           {nullptr, FindOptionBinding(L"JournalKeep"), kLanguageTextCount});
+  AddNumberBox(journalKeep_, AddPanel(group, ui::Dock::kTop, kRowHeight), OptionControl::kJournalKeepEdit,
+               [this] { OnJournalKeepChanged(); }, nullptr);
 }
 
 void OptionsPage::BuildGui() {
@@ -226,18 +249,10 @@ void OptionsPage::BuildProcesses() {
   AddLabel(waitLabel_, group, OptionControl::kWaitLabel,
            {nullptr, FindOptionBinding(L"CloseProcessWait"), kLanguageTextCount});
   ui::Panel& row = AddPanel(group, ui::Dock::kTop, kRowHeight);
-  ui::EditArgs wait;
-  wait.parent = &row;
-  wait.dock = ui::Dock::kLeft;
-  wait.size = 45;
-  wait.digitsOnly = true;
-  wait.centred = true;
-  wait.backgroundColour = COLOR_WINDOW;
-  wait.text = L"3000";
-  wait.onChange = [this] { Config().CloseProcessWait = WaitFromText(wait_.Text(), Config().CloseProcessWait); };
-  wait.onFocusLost = [this] { OnWaitLeft(); };
-  wait_.Create(wait);
-  ShowHelpOn(wait_, OptionControl::kWaitEdit);
+  AddNumberBox(
+      wait_, row, OptionControl::kWaitEdit,
+      [this] { Config().CloseProcessWait = NumberFromText(wait_.Text(), Config().CloseProcessWait); },
+      [this] { OnWaitLeft(); });
   ui::LabelArgs ms;
   ms.parent = &row;
   ms.dock = ui::Dock::kLeft;
@@ -311,6 +326,7 @@ void OptionsPage::Fill(bool first, int windowHeight) {
   for (const wchar_t* key : kSwitchesClickedByFilling) FillSwitch(key);
   if (host_.setTopMost) host_.setTopMost(Config().TopMost);
   wait_.SetText(IntToStr(config.CloseProcessWait));
+  journalKeep_.SetText(IntToStr(config.JournalKeep));
   FillSwitch(L"TerminateAfterWait");
   FillSwitch(L"ShowFreePresets");
   const ForbiddenBoxes ticked = ForbiddenBoxesOf(app_.MainSettings->Forbidden);
@@ -398,6 +414,14 @@ void OptionsPage::OnSwitchClicked(const SwitchControl& entry) {
 void OptionsPage::OnWaitLeft() {
   app_.MainSettings->ChangedOptions[coCloseProcessWait] = true;
   wait_.SetText(IntToStr(Config().CloseProcessWait));
+}
+
+// Marked only when the number differs, so filling the page writes nothing.
+void OptionsPage::OnJournalKeepChanged() {
+  const int32_t keep = NumberFromText(journalKeep_.Text(), Config().JournalKeep);
+  if (keep == Config().JournalKeep) return;
+  Config().JournalKeep = keep;
+  app_.MainSettings->ChangedOptions[coJournalKeep] = true;
 }
 
 void OptionsPage::OnForbiddenClicked() {

@@ -54,7 +54,7 @@ class OptionsPage {
   std::function<std::optional<std::wstring>(HWND owner)> pickEditor;
 
   // What tests read and drive.
-  enum PathField { pfLanguages, pfCategories, pfFreePresets, pfEditor, kPathFieldCount };
+  enum PathField { pfLanguages, pfCategories, pfFreePresets, pfEditor, pfJournal, kPathFieldCount };
   ui::Edit& PathEdit(PathField field) { return paths_[field].edit; }
   ui::Edit& ResolvedBox(PathField field) { return paths_[field].resolved; }
   ui::Button& BrowseButton(PathField field) { return paths_[field].browse; }
@@ -63,6 +63,7 @@ class OptionsPage {
   ui::Edit& LanguageName() { return languageName_; }
   ui::Edit& LanguageLcid() { return languageLcid_; }
   ui::Edit& WaitEdit() { return wait_; }
+  ui::Edit& JournalKeepEdit() { return journalKeep_; }
   ui::CheckBox& ForbiddenBox(int index) { return forbidden_[static_cast<size_t>(index)]; }
   ui::Edit& ForbiddenSectionsEdit() { return forbiddenSections_; }
   ui::CheckBox& SwitchBox(const wchar_t* key);
@@ -98,6 +99,8 @@ class OptionsPage {
   void AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionControl help, Caption caption);
   void AddPathRow(PathField field, ui::Control& parent);
   void AddSwitch(SwitchControl& entry, ui::Control& parent);
+  void AddNumberBox(ui::Edit& box, ui::Control& row, OptionControl help, std::function<void()> onChange,
+                    std::function<void()> onFocusLost);
   void ShowHelpOn(ui::Control& control, OptionControl help);
 
   void BuildLocalization();
@@ -112,6 +115,7 @@ class OptionsPage {
   void OnBrowse(PathField field);
   void OnSwitchClicked(const SwitchControl& entry);
   void OnWaitLeft();
+  void OnJournalKeepChanged();
   void OnForbiddenClicked();
   void OnLanguageChosen();
   void FillLanguageList();
@@ -134,6 +138,8 @@ class OptionsPage {
   ui::CheckBox savePosition_;
   ui::Label waitLabel_, millisecondsLabel_;
   ui::Edit wait_;
+  ui::Label journalKeepLabel_;
+  ui::Edit journalKeep_;
   ui::CheckBox systemDialogs_;
   ui::Label preActionsLabel_, postActionsLabel_, forbiddenSectionsLabel_;
   ui::Splitter columnSplitter_;

@@ -93,7 +93,7 @@ TEST(OptionsPageRules, WaitTextKeepsOnlyValuesFromMinusOne) {
   const Case cases[] = {
       {L"007", 7}, {L"", 0}, {L"-1", -1}, {L"-2", 500}, {L"12ms", 12}, {L"abc", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(WaitFromText(c.text, 500), c.stored) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(NumberFromText(c.text, 500), c.stored) << c.text;
 }
 
 TEST(OptionsPageRules, ForbiddenMaskFromTheBoxes) {
@@ -137,6 +137,7 @@ TEST(OptionsPageRules, HelpTopicPerControlKind) {
       {OptionControl::kMillisecondsLabel, 13},    {OptionControl::kSystemDialogs, 14},
       {OptionControl::kSavePosition, 21},         {OptionControl::kForbiddenActionBox, 19},
       {OptionControl::kForbiddenSectionsEdit, 20}, {OptionControl::kFreePresetsFolderLabel, 15},
+      {OptionControl::kJournalFolderEdit, 22},    {OptionControl::kJournalKeepEdit, 23},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HelpTopicOf(c.control), c.topic) << static_cast<int>(c.control);

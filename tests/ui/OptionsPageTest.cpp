@@ -103,6 +103,8 @@ TEST_F(OptionsPageTest, FreshConfigClosedUntouchedGainsOnlyTheThreeSwitches) {
   EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfCategories).Text(), dir_.Path(L"Presets\\"));
   EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfEditor).Text(), L"notepad.exe");
   EXPECT_EQ(Page().WaitEdit().Text(), L"3000");
+  EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfJournal).Text(), dir_.Path(L"Journal\\"));
+  EXPECT_EQ(Page().JournalKeepEdit().Text(), L"50");
   CloseWindow();
   EXPECT_EQ(dir_.ReadBytes(L"Config.ini"), "[Configuration]\r\nTopMost=1\r\nAutoClose=0\r\nShowProgress=1\r\n\r\n");
 }
@@ -307,6 +309,18 @@ TEST_F(OptionsPageTest, BrowsingForFoldersAndTheEditor) {
   CloseWindow();
   const std::string saved = dir_.ReadBytes(L"Config.ini");
   EXPECT_NE(saved.find("ExternalEditor=C:\\Tools\\ed.exe\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(OptionsPageTest, JournalSettingsAreWrittenWhenChanged) {
+  Start(L"[Configuration]\r\nJournalKeep=20\r\n");
+  EXPECT_EQ(Page().JournalKeepEdit().Text(), L"20");
+  Page().JournalKeepEdit().SetText(L"0");
+  Page().PathEdit(OptionsPage::pfJournal).SetText(L"Undo");
+  EXPECT_EQ(app_.MainSettings->Configuration.JournalDirectory, dir_.Path(L"Undo\\"));
+  CloseWindow();
+  const std::string saved = dir_.ReadBytes(L"Config.ini");
+  EXPECT_NE(saved.find("JournalKeep=0\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("JournalDirectory=Undo\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(OptionsPageTest, AboutShowsTheResourceVersionAndOpensTheWebAddress) {
