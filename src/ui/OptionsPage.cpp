@@ -106,15 +106,22 @@ ui::Panel& OptionsPage::AddPanel(ui::Control& parent, ui::Dock dock, int size) {
   return *panels_.back();
 }
 
-void OptionsPage::AddLabel(ui::Label& label, ui::Control& parent, OptionControl help, Caption caption) {
-  ui::LabelArgs args;
+// A control at the top of `parent` whose caption comes from the language.
+template <typename Args, typename Captioned>
+void OptionsPage::AddCaptioned(Captioned& control, ui::Control& parent, int height, OptionControl help,
+                               Caption caption) {
+  Args args;
   args.parent = &parent;
   args.dock = ui::Dock::kTop;
-  args.size = kLabelHeight;
-  label.Create(args);
-  caption.control = &label;
+  args.size = height;
+  control.Create(args);
+  caption.control = &control;
   captions_.push_back(caption);
-  ShowHelpOn(label, help);
+  ShowHelpOn(control, help);
+}
+
+void OptionsPage::AddLabel(ui::Label& label, ui::Control& parent, OptionControl help, Caption caption) {
+  AddCaptioned<ui::LabelArgs>(label, parent, kLabelHeight, help, caption);
 }
 
 // Read-only boxes show what the program made of a setting: only copying
@@ -133,14 +140,7 @@ void OptionsPage::AddReadOnlyBox(ui::Edit& box, ui::Control& parent, ui::Dock do
 }
 
 void OptionsPage::AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionControl help, Caption caption) {
-  ui::CheckBoxArgs args;
-  args.parent = &parent;
-  args.dock = ui::Dock::kTop;
-  args.size = kCheckBoxHeight;
-  box.Create(args);
-  caption.control = &box;
-  captions_.push_back(caption);
-  ShowHelpOn(box, help);
+  AddCaptioned<ui::CheckBoxArgs>(box, parent, kCheckBoxHeight, help, caption);
 }
 
 // A digits-only box at the left of its row.

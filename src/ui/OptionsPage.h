@@ -94,6 +94,8 @@ class OptionsPage {
 
   ui::GroupBox& AddGroup(int height, LanguageText caption, bool visible = true);
   ui::Panel& AddPanel(ui::Control& parent, ui::Dock dock, int size);
+  template <typename Args, typename Captioned>
+  void AddCaptioned(Captioned& control, ui::Control& parent, int height, OptionControl help, Caption caption);
   void AddLabel(ui::Label& label, ui::Control& parent, OptionControl help, Caption caption);
   void AddReadOnlyBox(ui::Edit& box, ui::Control& parent, ui::Dock dock, int size, bool centred = false);
   void AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionControl help, Caption caption);
