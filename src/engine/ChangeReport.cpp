@@ -31,7 +31,7 @@ std::optional<std::wstring> ByteHunks(std::string_view before, std::string_view 
   const TTextEncoding encoding = DetectTextEncoding(before, &beforeMark);
   if (!DecodesOneToOne(encoding) || DetectTextEncoding(after, &afterMark) != encoding) return std::nullopt;
   if (before.find('\0') != std::string_view::npos || after.find('\0') != std::string_view::npos) return std::nullopt;
-  return UnifiedDiffHunks(SplitTextLines(before.substr(beforeMark)), SplitTextLines(after.substr(afterMark)),
+  return UnifiedDiffHunks(before.substr(beforeMark), after.substr(afterMark),
                           [encoding](std::string_view line) { return DecodeText(line, encoding); });
 }
 
@@ -40,7 +40,7 @@ std::wstring TextDiff(const std::wstring& path, const std::string& before, const
   if (!hunks) {
     std::wstring oldText, newText;
     if (!FileAsText(before, oldText) || !FileAsText(after, newText)) return {};
-    hunks = UnifiedDiffHunks(SplitTextLines(oldText), SplitTextLines(newText));
+    hunks = UnifiedDiffHunks(oldText, newText);
   }
   return hunks->empty() ? *hunks : L"--- " + path + L"\n+++ " + path + L"\n" + *hunks;
 }

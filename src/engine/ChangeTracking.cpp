@@ -6,7 +6,7 @@ ChangeTracking::ChangeTracking(AppContext& app, bool dryRun)
     : app_(app), savedFiles_(app.Host.fileSystem), savedServices_(app.Services) {
   FileSystem* files = savedFiles_;
   if (dryRun) files = (overlayFiles_ = std::make_unique<OverlayFileSystem>(*files)).get();
-  files_ = std::make_unique<FileChangeRecorder>(*files);
+  files_ = std::make_unique<FileChangeRecorder>(*files, dryRun ? savedFiles_ : nullptr);
   app.Host.fileSystem = files_.get();
 
   if (RegistryService* registry = savedServices_.registry) {

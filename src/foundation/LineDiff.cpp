@@ -1,206 +1,240 @@
 #include "foundation/LineDiff.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <functional>
+#include <cstring>
+#include <optional>
+
+#include "foundation/LineEditScript.h"
 
 namespace zv {
 namespace {
 
-enum class EditKind : uint8_t { kSame, kRemove, kAdd };
-
-struct Edit {
+// An edit with the line it shows.
+template <class View>
+struct ShownEdit {
   EditKind kind;
-  size_t beforeLine;  // index into before (kSame, kRemove)
-  size_t afterLine;   // index into after (kSame, kAdd)
+  size_t beforeLine, afterLine;
+  View text;
 };
 
-// Lines compared as hashes first: the walk below compares each pair many
-// times, and most pairs differ in the hash already.
-template <class Line>
-struct HashedLines {
-  std::vector<size_t> hashes;
-  const std::vector<Line>& lines;
+// Jumps from break to break: std::count would look at each character.
+template <class View>
+size_t CountLineBreaks(View text) {
+  using Char = typename View::value_type;
+  size_t count = 0;
+  for (size_t at = text.find(Char('\n')); at != View::npos; at = text.find(Char('\n'), at + 1)) ++count;
+  return count;
+}
 
-  explicit HashedLines(const std::vector<Line>& text) : lines(text) {
-    hashes.reserve(text.size());
-    for (const auto line : text) hashes.push_back(std::hash<Line>()(line));
+template <class View>
+View WithoutCr(View line) {
+  using Char = typename View::value_type;
+  if (!line.empty() && line.back() == Char('\r')) line.remove_suffix(1);
+  return line;
+}
+
+// The lines of a text, read forward from a place in it.
+template <class View>
+struct LineReader {
+  View text;
+  size_t pos;
+
+  bool AtEnd() const { return pos >= text.size(); }
+  View Next() {
+    using Char = typename View::value_type;
+    const size_t end = std::min(text.find(Char('\n'), pos), text.size());
+    const View line = text.substr(pos, end - pos);
+    pos = std::min(end + 1, text.size());
+    return WithoutCr(line);
   }
 };
 
-template <class Line>
-bool SameLine(const HashedLines<Line>& a, size_t i, const HashedLines<Line>& b, size_t j) {
-  return a.hashes[i] == b.hashes[j] && a.lines[i] == b.lines[j];
-}
-
-// A stretch of both texts: a[aLo, aEnd) against b[bLo, bEnd).
-struct Stretch {
-  size_t aLo, aEnd, bLo, bEnd;
+// A place in both texts: the byte (or character) where a line starts and
+// that line's index, in each.
+struct Place {
+  size_t a = 0, b = 0, aLine = 0, bLine = 0;
 };
 
-// Every line of the stretch removed, then every line of the other side
-// added.
-std::vector<Edit> Replaced(const Stretch& s) {
-  std::vector<Edit> edits;
-  for (size_t i = s.aLo; i < s.aEnd; ++i) edits.push_back({EditKind::kRemove, i, s.bLo});
-  for (size_t j = s.bLo; j < s.bEnd; ++j) edits.push_back({EditKind::kAdd, s.aEnd, j});
-  return edits;
-}
+// Past this many lines on both sides together, a changed stretch is left to
+// the whole-text script.
+constexpr size_t kMostResyncLines = 400;
+// Lines that must agree after a changed stretch, so that a blank line or
+// a repeated key does not end it too early.
+constexpr size_t kResyncLines = 3;
 
-// Past this many changes in one stretch the walk's saved frontiers (their
-// square) would outgrow memory, so the stretch is shown as replaced.
-constexpr int64_t kMostEdits = 1024;
-
-// The shortest edit script of a stretch, by the greedy O((N+M)D) walk over
-// diagonals; each step's frontier is kept to trace the path back, so the
-// cost grows with the square of the changes within one stretch.
-template <class Line>
-std::vector<Edit> ShortestEdits(const HashedLines<Line>& a, const HashedLines<Line>& b, const Stretch& s) {
-  const size_t aLo = s.aLo, bLo = s.bLo;
-  const auto n = static_cast<int64_t>(s.aEnd - aLo), m = static_cast<int64_t>(s.bEnd - bLo);
-  if (n == 0 || m == 0) return Replaced(s);
-  const int64_t max = std::min(n + m, kMostEdits), offset = max + 1;
-  std::vector<int64_t> v(static_cast<size_t>(2 * max + 3), 0);
-  std::vector<std::vector<int64_t>> trace;
-  int64_t d = 0;
-  for (; d <= max; ++d) {
-    trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
-    bool done = false;
-    for (int64_t k = -d; k <= d && !done; k += 2) {
-      int64_t x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1])) ? v[offset + k + 1]
-                                                                                   : v[offset + k - 1] + 1;
-      int64_t y = x - k;
-      while (x < n && y < m && SameLine(a, aLo + x, b, bLo + y)) ++x, ++y;
-      v[offset + k] = x;
-      done = x >= n && y >= m;
-    }
-    if (done) break;
-  }
-  if (d > max) return Replaced(s);
-  // Walk back from the end through the saved frontiers.
-  std::vector<Edit> edits;
-  int64_t x = n, y = m;
-  for (; d > 0; --d) {
-    const std::vector<int64_t>& prev = trace[static_cast<size_t>(d)];  // frontier before step d
-    auto at = [&](int64_t k) { return prev[static_cast<size_t>(k + d + 1)]; };
-    const int64_t k = x - y;
-    const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
-    const int64_t prevK = down ? k + 1 : k - 1;
-    const int64_t prevX = at(prevK), prevY = prevX - prevK;
-    while (x > prevX + (down ? 0 : 1) && y > prevY + (down ? 1 : 0)) {
-      --x, --y;
-      edits.push_back({EditKind::kSame, aLo + x, bLo + y});
-    }
-    if (down) edits.push_back({EditKind::kAdd, aLo + x, bLo + --y});
-    else edits.push_back({EditKind::kRemove, aLo + --x, bLo + y});
-    x = prevX, y = prevY;
-  }
-  while (x > 0 && y > 0) {
-    --x, --y;
-    edits.push_back({EditKind::kSame, aLo + x, bLo + y});
-  }
-  std::reverse(edits.begin(), edits.end());
-  return edits;
-}
-
-// How often a line occurs in each text (by its hash) and where `b` last had
-// it: an open-addressing table, as the texts may have 100,000 lines.
-class LineCounts {
+// The edit script of two texts read side by side: equal stretches are
+// skipped by comparing their bytes, and only a changed stretch is split
+// into lines and given its shortest script. Equal lines are kept only
+// where hunks show them: `context` after a change and `context` + 1 before
+// the next (one more than is shown, so that two changes further apart than
+// two contexts count as that far apart). Nothing when a changed stretch runs
+// past kMostResyncLines.
+template <class View>
+class Lockstep {
  public:
-  struct Entry {
-    size_t hash = 0;
-    uint32_t bLine = 0;
-    uint8_t inA = 0, inB = 0;  // stops at 2: only once matters
-    void CountA() { inA = static_cast<uint8_t>(std::min(inA + 1, 2)); }
-    void CountB(size_t line) { inB = static_cast<uint8_t>(std::min(inB + 1, 2)), bLine = static_cast<uint32_t>(line); }
-  };
+  Lockstep(View a, View b, size_t context) : a_(a), b_(b), context_(context) {}
 
-  explicit LineCounts(size_t lines) {
-    size_t size = 16;
-    while (size < lines + lines / 4) size *= 2;
-    entries_.resize(size);
-  }
-  Entry& At(size_t hash) {
-    const size_t mask = entries_.size() - 1;
-    size_t i = hash & mask;
-    while ((entries_[i].inA || entries_[i].inB) && entries_[i].hash != hash) i = (i + 1) & mask;
-    entries_[i].hash = hash;
-    return entries_[i];
+  std::optional<std::vector<ShownEdit<View>>> Edits() {
+    Place at, run;  // run: where the equal stretch before `at` starts
+    for (;;) {
+      if (SkipEqualBytes(at)) {
+        KeepEqualRun(run, std::nullopt);
+        return std::move(edits_);
+      }
+      if (SkipEqualLine(at)) continue;
+      KeepEqualRun(run, at);
+      if (!KeepChangedStretch(at)) return std::nullopt;
+      changed_ = true;
+      run = at;
+    }
   }
 
  private:
-  std::vector<Entry> entries_;
+  using Char = typename View::value_type;
+
+  // Moves `at` to the start of the first line whose bytes differ; true
+  // when both texts end equal from `at`.
+  bool SkipEqualBytes(Place& at) const {
+    const size_t most = std::min(a_.size() - at.a, b_.size() - at.b);
+    size_t n = 0;
+    constexpr size_t kBlock = 1024;
+    while (n + kBlock <= most && std::memcmp(a_.data() + at.a + n, b_.data() + at.b + n, kBlock * sizeof(Char)) == 0)
+      n += kBlock;
+    while (n < most && a_[at.a + n] == b_[at.b + n]) ++n;
+    if (at.a + n == a_.size() && at.b + n == b_.size()) return true;
+    const size_t lastBreak = n == 0 ? View::npos : a_.rfind(Char('\n'), at.a + n - 1);
+    const size_t start = lastBreak == View::npos || lastBreak < at.a ? 0 : lastBreak + 1 - at.a;
+    const size_t lines = CountLineBreaks(a_.substr(at.a, start));
+    at = {at.a + start, at.b + start, at.aLine + lines, at.bLine + lines};
+    return false;
+  }
+
+  // Lines whose bytes differ only in their line break are equal lines.
+  bool SkipEqualLine(Place& at) const {
+    LineReader<View> ra{a_, at.a}, rb{b_, at.b};
+    if (ra.AtEnd() || rb.AtEnd() || ra.Next() != rb.Next()) return false;
+    at = {ra.pos, rb.pos, at.aLine + 1, at.bLine + 1};
+    return true;
+  }
+
+  void KeepSame(size_t aLine, size_t bLine, View text) { edits_.push_back({EditKind::kSame, aLine, bLine, text}); }
+
+  // The first `count` lines from `from`.
+  void KeepFirst(const Place& from, size_t count) {
+    LineReader<View> reader{a_, from.a};
+    for (size_t k = 0; k < count && !reader.AtEnd(); ++k) KeepSame(from.aLine + k, from.bLine + k, reader.Next());
+  }
+
+  // The last `count` lines before `to`, a line start or the end of `a`.
+  void KeepLast(const Place& to, size_t count) {
+    std::vector<View> lines;
+    for (size_t end = to.a; lines.size() < count && end > 0;) {
+      const size_t contentEnd = a_[end - 1] == Char('\n') ? end - 1 : end;
+      const size_t lastBreak = contentEnd == 0 ? View::npos : a_.rfind(Char('\n'), contentEnd - 1);
+      const size_t start = lastBreak == View::npos ? 0 : lastBreak + 1;
+      lines.push_back(WithoutCr(a_.substr(start, contentEnd - start)));
+      end = start;
+    }
+    std::reverse(lines.begin(), lines.end());
+    for (size_t k = 0; k < lines.size(); ++k)
+      KeepSame(to.aLine - lines.size() + k, to.bLine - lines.size() + k, lines[k]);
+  }
+
+  // The equal lines from `from` to `to` (to the end of the texts when
+  // there is no `to`) that hunks may show.
+  void KeepEqualRun(const Place& from, const std::optional<Place>& to) {
+    if (!to) {
+      if (changed_) KeepFirst(from, context_);
+      return;
+    }
+    const size_t count = to->aLine - from.aLine;
+    if (!changed_) {
+      KeepLast(*to, std::min(count, context_));
+    } else if (count <= 2 * context_) {
+      KeepFirst(from, count);
+    } else {
+      KeepFirst(from, context_);
+      KeepLast(*to, context_ + 1);
+    }
+  }
+
+  // The lines of one side, read as far as the search needs them.
+  struct Side {
+    LineReader<View> reader;
+    std::vector<View> lines;
+    std::vector<size_t> ends;  // where the line after each starts
+
+    bool Has(size_t line) {
+      while (lines.size() <= line && !reader.AtEnd()) {
+        lines.push_back(reader.Next());
+        ends.push_back(reader.pos);
+      }
+      return lines.size() > line;
+    }
+  };
+
+  // Whether both sides agree from lines i and j on: for kResyncLines
+  // lines, or up to where both end.
+  static bool InStep(Side& a, size_t i, Side& b, size_t j) {
+    for (size_t k = 0; k < kResyncLines; ++k) {
+      const bool hasA = a.Has(i + k), hasB = b.Has(j + k);
+      if (!hasA || !hasB) return !hasA && !hasB;
+      if (a.lines[i + k] != b.lines[j + k]) return false;
+    }
+    return true;
+  }
+
+  // The changed stretch from `at` on, up to the nearest place where the
+  // texts are in step again, given its shortest script; `at` moves past it.
+  bool KeepChangedStretch(Place& at) {
+    Side a{{a_, at.a}, {}, {}}, b{{b_, at.b}, {}, {}};
+    for (size_t total = 1; total <= kMostResyncLines; ++total) {
+      for (size_t i = 0; i <= total; ++i) {
+        const size_t j = total - i;
+        if ((i > 0 && !a.Has(i - 1)) || (j > 0 && !b.Has(j - 1)) || !InStep(a, i, b, j)) continue;
+        KeepShortestScript(at, a, i, b, j);
+        at = {i ? a.ends[i - 1] : at.a, j ? b.ends[j - 1] : at.b, at.aLine + i, at.bLine + j};
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void KeepShortestScript(const Place& at, const Side& a, size_t i, const Side& b, size_t j) {
+    const std::vector<View> before(a.lines.begin(), a.lines.begin() + static_cast<ptrdiff_t>(i));
+    const std::vector<View> after(b.lines.begin(), b.lines.begin() + static_cast<ptrdiff_t>(j));
+    for (const LineEdit& edit : ShortestLineEdits(before, after)) {
+      const View text = edit.kind == EditKind::kAdd ? after[edit.afterLine] : before[edit.beforeLine];
+      edits_.push_back({edit.kind, at.aLine + edit.beforeLine, at.bLine + edit.afterLine, text});
+    }
+  }
+
+  View a_, b_;
+  size_t context_;
+  bool changed_ = false;
+  std::vector<ShownEdit<View>> edits_;
 };
 
-// Lines found exactly once in each text, as stretches of one line each, in
-// the order of `a`.
-template <class Line>
-std::vector<Stretch> UniquePairs(const HashedLines<Line>& a, const HashedLines<Line>& b) {
-  LineCounts counts(a.lines.size() + b.lines.size());
-  for (size_t i = 0; i < a.lines.size(); ++i) counts.At(a.hashes[i]).CountA();
-  for (size_t j = 0; j < b.lines.size(); ++j) counts.At(b.hashes[j]).CountB(j);
-  std::vector<Stretch> pairs;
-  pairs.reserve(std::min(a.lines.size(), b.lines.size()));
-  for (size_t i = 0; i < a.lines.size(); ++i) {
-    const LineCounts::Entry& e = counts.At(a.hashes[i]);
-    // Equal hashes of different lines only make a pair that is not one.
-    if (e.inA == 1 && e.inB == 1 && SameLine(a, i, b, e.bLine)) pairs.push_back({i, i + 1, e.bLine, e.bLine + 1});
-  }
-  return pairs;
+template <class View>
+std::vector<View> SplitLines(View text) {
+  std::vector<View> lines;
+  lines.reserve(CountLineBreaks(text) + 1);
+  for (LineReader<View> reader{text, 0}; !reader.AtEnd();) lines.push_back(reader.Next());
+  return lines;
 }
 
-// The longest run of `pairs` (in the order of `a`) that also rises in `b`,
-// by patience sorting: the lines that anchor the script.
-std::vector<Stretch> RisingChain(const std::vector<Stretch>& pairs) {
-  std::vector<size_t> tops;  // per pile, the pair on top
-  tops.reserve(pairs.size());
-  std::vector<size_t> below(pairs.size());  // the top of the pile before, when placed
-  for (size_t p = 0; p < pairs.size(); ++p) {
-    // Most pairs come in order on both sides and start a new pile.
-    const bool last = tops.empty() || pairs[tops.back()].bLo < pairs[p].bLo;
-    const auto pile = last ? tops.end()
-                           : std::lower_bound(tops.begin(), tops.end(), pairs[p].bLo,
-                                              [&](size_t top, size_t line) { return pairs[top].bLo < line; });
-    below[p] = pile == tops.begin() ? SIZE_MAX : *(pile - 1);
-    if (pile == tops.end()) tops.push_back(p);
-    else *pile = p;
-  }
-  std::vector<Stretch> chain;
-  chain.reserve(tops.size());
-  for (size_t p = tops.empty() ? SIZE_MAX : tops.back(); p != SIZE_MAX; p = below[p]) chain.push_back(pairs[p]);
-  std::reverse(chain.begin(), chain.end());
-  return chain;
-}
-
-// The stretch's common head and tail are taken as they are, so the walk
-// only sees what changed.
-template <class Line>
-void AppendStretch(std::vector<Edit>& edits, const HashedLines<Line>& a, const HashedLines<Line>& b, Stretch s) {
-  while (s.aLo < s.aEnd && s.bLo < s.bEnd && SameLine(a, s.aLo, b, s.bLo))
-    edits.push_back({EditKind::kSame, s.aLo++, s.bLo++});
-  size_t tail = 0;
-  while (s.aEnd > s.aLo && s.bEnd > s.bLo && SameLine(a, s.aEnd - 1, b, s.bEnd - 1)) --s.aEnd, --s.bEnd, ++tail;
-  const std::vector<Edit> middle = ShortestEdits(a, b, s);
-  edits.insert(edits.end(), middle.begin(), middle.end());
-  for (size_t k = 0; k < tail; ++k) edits.push_back({EditKind::kSame, s.aEnd + k, s.bEnd + k});
-}
-
-// The whole edit script: lines found once in each text and in the same
-// order on both sides split it into stretches, each walked on its own, so
-// many changes spread through a long text stay cheap.
-template <class Line>
-std::vector<Edit> EditScript(const std::vector<Line>& before, const std::vector<Line>& after) {
-  const HashedLines<Line> a(before), b(after);
-  std::vector<Edit> edits;
-  edits.reserve(std::max(before.size(), after.size()));
-  size_t i = 0, j = 0;
-  for (const Stretch& anchor : RisingChain(UniquePairs(a, b))) {
-    AppendStretch(edits, a, b, {i, anchor.aLo, j, anchor.bLo});
-    edits.push_back({EditKind::kSame, anchor.aLo, anchor.bLo});
-    i = anchor.aEnd, j = anchor.bEnd;
-  }
-  AppendStretch(edits, a, b, {i, before.size(), j, after.size()});
-  return edits;
+// The script of the whole texts, for changes too far apart to read side
+// by side.
+template <class View>
+std::vector<ShownEdit<View>> WholeTextEdits(View a, View b) {
+  const std::vector<View> before = SplitLines(a), after = SplitLines(b);
+  std::vector<ShownEdit<View>> shown;
+  const std::vector<LineEdit> edits = AnchoredLineEdits(before, after);
+  shown.reserve(edits.size());
+  for (const LineEdit& edit : edits)
+    shown.push_back({edit.kind, edit.beforeLine, edit.afterLine,
+                     edit.kind == EditKind::kAdd ? after[edit.afterLine] : before[edit.beforeLine]});
+  return shown;
 }
 
 std::wstring HunkRange(size_t start, size_t count) {
@@ -208,46 +242,33 @@ std::wstring HunkRange(size_t start, size_t count) {
   return std::to_wstring(count == 0 ? start : start + 1) + L"," + std::to_wstring(count);
 }
 
-template <class Line, class Show>
-void AppendHunk(std::wstring& out, const std::vector<Edit>& edits, size_t first, size_t last,
-                const std::vector<Line>& before, const std::vector<Line>& after, const Show& show) {
+template <class View, class Show>
+void AppendHunk(std::wstring& out, const std::vector<ShownEdit<View>>& edits, size_t first, size_t last,
+                const Show& show) {
   size_t removed = 0, added = 0, same = 0;
   for (size_t e = first; e < last; ++e) {
-    if (edits[e].kind == EditKind::kRemove) ++removed;
-    else if (edits[e].kind == EditKind::kAdd) ++added;
-    else ++same;
+    if (edits[e].kind == EditKind::kRemove)
+      ++removed;
+    else if (edits[e].kind == EditKind::kAdd)
+      ++added;
+    else
+      ++same;
   }
   out += L"@@ -" + HunkRange(edits[first].beforeLine, removed + same) + L" +" +
          HunkRange(edits[first].afterLine, added + same) + L" @@\n";
   for (size_t e = first; e < last; ++e) {
-    const Edit& edit = edits[e];
+    const ShownEdit<View>& edit = edits[e];
     out += edit.kind == EditKind::kSame ? L' ' : edit.kind == EditKind::kRemove ? L'-' : L'+';
-    show(out, edit.kind == EditKind::kAdd ? after[edit.afterLine] : before[edit.beforeLine]);
+    show(out, edit.text);
     out += L'\n';
   }
 }
 
-template <class View>
-std::vector<View> SplitLines(View text) {
-  using Char = typename View::value_type;
-  std::vector<View> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), Char('\n'))) + 1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(Char('\n'), start);
-    const size_t next = end == View::npos ? text.size() : end + 1;
-    if (end == View::npos) end = text.size();
-    if (end > start && text[end - 1] == Char('\r')) --end;
-    lines.push_back(text.substr(start, end - start));
-    start = next;
-  }
-  return lines;
-}
-
-template <class Line, class Show>
-std::wstring Hunks(const std::vector<Line>& before, const std::vector<Line>& after, int context, const Show& show) {
-  const std::vector<Edit> edits = EditScript(before, after);
+template <class View, class Show>
+std::wstring Hunks(View before, View after, int context, const Show& show) {
   const auto width = static_cast<size_t>(context);
+  std::optional<std::vector<ShownEdit<View>>> read = Lockstep<View>(before, after, width).Edits();
+  const std::vector<ShownEdit<View>> edits = read ? std::move(*read) : WholeTextEdits(before, after);
   std::wstring out;
   size_t e = 0;
   while (e < edits.size()) {
@@ -267,7 +288,7 @@ std::wstring Hunks(const std::vector<Line>& before, const std::vector<Line>& aft
       last = std::min(last + width, edits.size());
       break;
     }
-    AppendHunk(out, edits, first, last, before, after, show);
+    AppendHunk(out, edits, first, last, show);
     e = last;
   }
   return out;
@@ -277,14 +298,11 @@ std::wstring Hunks(const std::vector<Line>& before, const std::vector<Line>& aft
 
 std::vector<std::wstring_view> SplitTextLines(std::wstring_view text) { return SplitLines(text); }
 
-std::vector<std::string_view> SplitTextLines(std::string_view bytes) { return SplitLines(bytes); }
-
-std::wstring UnifiedDiffHunks(const std::vector<std::wstring_view>& before,
-                              const std::vector<std::wstring_view>& after, int context) {
+std::wstring UnifiedDiffHunks(std::wstring_view before, std::wstring_view after, int context) {
   return Hunks(before, after, context, [](std::wstring& out, std::wstring_view line) { out += line; });
 }
 
-std::wstring UnifiedDiffHunks(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after,
+std::wstring UnifiedDiffHunks(std::string_view before, std::string_view after,
                               const std::function<std::wstring(std::string_view)>& decode, int context) {
   return Hunks(before, after, context, [&](std::wstring& out, std::string_view line) { out += decode(line); });
 }

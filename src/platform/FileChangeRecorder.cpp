@@ -4,11 +4,11 @@
 
 namespace zv {
 
-PathState FileChangeRecorder::StateOf(const std::wstring& path) {
+PathState FileChangeRecorder::StateIn(FileSystem& files, const std::wstring& path) {
   PathState state;
-  if (inner_.FolderExists(path)) {
+  if (files.FolderExists(path)) {
     state.kind = PathState::kFolder;
-  } else if (inner_.ReadWholeFile(path, state.bytes) == ReadResult::kOk) {
+  } else if (files.ReadWholeFile(path, state.bytes) == ReadResult::kOk) {
     state.kind = PathState::kFile;
   }
   return state;
@@ -16,15 +16,16 @@ PathState FileChangeRecorder::StateOf(const std::wstring& path) {
 
 void FileChangeRecorder::Remember(const std::wstring& path) {
   const auto [it, added] = index_.emplace(PathKeyOf(path), changes_.size());
-  if (added) changes_.push_back({HostSeparators(path), StateOf(path), {}});
+  if (added) changes_.push_back({HostSeparators(path), pristine_ ? PathState{} : StateIn(inner_, path), {}});
 }
 
 std::vector<FileChange> FileChangeRecorder::Changes() {
   std::vector<FileChange> changed;
   for (const auto& [key, index] : index_) {
     const FileChange& change = changes_[index];
-    PathState after = StateOf(change.path);
-    if (!(after == change.before)) changed.push_back({change.path, change.before, std::move(after)});
+    PathState before = pristine_ ? StateIn(*pristine_, change.path) : change.before;
+    PathState after = StateIn(inner_, change.path);
+    if (!(after == before)) changed.push_back({change.path, std::move(before), std::move(after)});
   }
   return changed;
 }
@@ -39,8 +40,7 @@ bool FileChangeRecorder::AppendToFile(const std::wstring& path, std::string_view
   return inner_.AppendToFile(path, bytes);
 }
 
-bool FileChangeRecorder::AppendFileContents(const std::wstring& source, const std::wstring& target,
-                                            bool createTarget) {
+bool FileChangeRecorder::AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) {
   Remember(target);
   return inner_.AppendFileContents(source, target, createTarget);
 }

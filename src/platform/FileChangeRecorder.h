@@ -25,7 +25,12 @@ struct FileChange {
 
 class FileChangeRecorder : public FileSystemWrapper {
  public:
-  using FileSystemWrapper::FileSystemWrapper;
+  // `pristine`: a file system that keeps every file as it was before the
+  // run (the one below a dry run's overlay). States before are then read
+  // there at the end instead of being copied at the first change, which
+  // would hold a whole file more while the run works on it.
+  explicit FileChangeRecorder(FileSystem& inner, FileSystem* pristine = nullptr)
+      : FileSystemWrapper(inner), pristine_(pristine) {}
 
   // What differs now from before the first change, in the order of the
   // paths (a folder before what it holds); a path that came back to its old
@@ -49,8 +54,10 @@ class FileChangeRecorder : public FileSystemWrapper {
   bool CreateEmptyFile(const std::wstring& path, bool truncate) override;
 
  private:
-  PathState StateOf(const std::wstring& path);
+  static PathState StateIn(FileSystem& files, const std::wstring& path);
   void Remember(const std::wstring& path);
+
+  FileSystem* pristine_;
 
   std::map<std::wstring, size_t> index_;  // path key -> position in changes_, in path order
   std::vector<FileChange> changes_;

@@ -11,7 +11,13 @@ namespace zv {
 namespace {
 
 std::wstring Diff(std::wstring_view before, std::wstring_view after, int context = 1) {
-  return UnifiedDiffHunks(SplitTextLines(before), SplitTextLines(after), context);
+  return UnifiedDiffHunks(before, after, context);
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line + L"\n";
+  return text;
 }
 
 TEST(LineDiff, HunksAsDiffPrintsThem) {
@@ -22,12 +28,15 @@ TEST(LineDiff, HunksAsDiffPrintsThem) {
   } cases[] = {
       {L"a\nb\nc\n", L"a\nb\nc\n", L""},
       {L"a\r\nb\r\n", L"a\nb", L""},  // line breaks are not compared
+      {L"a\r\nb\nc", L"a\nB\nc\n", L"@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n"},
+      {L"x", L"x\ny", L"@@ -1,1 +1,2 @@\n x\n+y\n"},
       {L"a\nb\nc\n", L"a\nB\nc\n", L"@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n"},
       {L"", L"x\n", L"@@ -0,0 +1,1 @@\n+x\n"},
       {L"x\ny\n", L"", L"@@ -1,2 +0,0 @@\n-x\n-y\n"},
       {L"a\nb\n", L"a\nb\nc\n", L"@@ -2,1 +2,2 @@\n b\n+c\n"},
       // Changes further apart than two contexts make two hunks.
-      {L"1\n2\n3\n4\n5\n6\n", L"one\n2\n3\n4\n5\nsix\n", L"@@ -1,2 +1,2 @@\n-1\n+one\n 2\n@@ -5,2 +5,2 @@\n 5\n-6\n+six\n"},
+      {L"1\n2\n3\n4\n5\n6\n", L"one\n2\n3\n4\n5\nsix\n",
+       L"@@ -1,2 +1,2 @@\n-1\n+one\n 2\n@@ -5,2 +5,2 @@\n 5\n-6\n+six\n"},
       {L"1\n2\n3\n4\n", L"one\n2\n3\nfour\n", L"@@ -1,4 +1,4 @@\n-1\n+one\n 2\n 3\n-4\n+four\n"},
       // A moved line: the shortest script keeps the most lines.
       {L"a\nb\nc\nd\n", L"b\nc\nd\na\n", L"@@ -1,2 +1,1 @@\n-a\n b\n@@ -4,1 +3,2 @@\n d\n+a\n"},
@@ -41,7 +50,7 @@ TEST(LineDiff, FewChangesInALongTextStayCheap) {
     before += L"key" + std::to_wstring(i) + L"=0\n";
     after += L"key" + std::to_wstring(i) + (i % 1000 == 0 ? L"=1\n" : L"=0\n");
   }
-  const std::wstring hunks = UnifiedDiffHunks(SplitTextLines(before), SplitTextLines(after), 0);
+  const std::wstring hunks = UnifiedDiffHunks(before, after, 0);
   EXPECT_EQ(std::count(hunks.begin(), hunks.end(), L'@'), 100 * 4);
   EXPECT_NE(hunks.find(L"@@ -1001,1 +1001,1 @@\n-key1000=0\n+key1000=1\n"), std::wstring::npos);
 }
@@ -70,8 +79,8 @@ std::vector<std::wstring> Patch(const std::vector<std::wstring_view>& before, co
 }
 
 // Texts of many repeated lines and some unique ones, changed in many places
-// by replacing, inserting, removing and moving lines: the hunks must turn
-// each before into its after.
+// by replacing, inserting (lines and long blocks), removing and moving
+// lines: the hunks must turn each before into its after.
 TEST(LineDiff, HunksTurnBeforeIntoAfter) {
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t below) {
@@ -90,12 +99,20 @@ TEST(LineDiff, HunksTurnBeforeIntoAfter) {
       switch (next(4)) {
         case 0: after.insert(after.begin() + at, repeated[next(4)]); break;
         case 1: after.insert(after.begin() + at, L"new " + std::to_wstring(edits)); break;
-        case 2: if (at < after.size()) after.erase(after.begin() + at); break;
-        default: if (at < after.size()) std::rotate(after.begin() + at / 2, after.begin() + at, after.begin() + at + 1);
+        case 2:
+          if (at < after.size()) after.erase(after.begin() + at);
+          break;
+        default:
+          if (at < after.size()) std::rotate(after.begin() + at / 2, after.begin() + at, after.begin() + at + 1);
       }
     }
-    const std::vector<std::wstring_view> a(before.begin(), before.end()), b(after.begin(), after.end());
-    for (int context : {0, 3}) EXPECT_EQ(Patch(a, UnifiedDiffHunks(a, b, context)), after) << "round " << round;
+    if (round % 4 == 3) {  // a changed stretch too long to read side by side
+      const size_t at = next(static_cast<uint32_t>(after.size()) + 1);
+      for (uint32_t n = 450 + next(300); n > 0; --n) after.insert(after.begin() + at, L"block " + std::to_wstring(n));
+    }
+    const std::vector<std::wstring_view> a(before.begin(), before.end());
+    for (int context : {0, 3})
+      EXPECT_EQ(Patch(a, UnifiedDiffHunks(Joined(before), Joined(after), context)), after) << "round " << round;
   }
 }
 
@@ -117,8 +134,8 @@ TEST(LineDiff, StretchesWithNothingInCommon) {
       {numbered(L"old ", 3), numbered(L"new ", 2)},
   };
   for (const Case& c : cases) {
-    const std::vector<std::wstring_view> a(c.before.begin(), c.before.end()), b(c.after.begin(), c.after.end());
-    const std::wstring hunks = UnifiedDiffHunks(a, b, 3);
+    const std::vector<std::wstring_view> a(c.before.begin(), c.before.end());
+    const std::wstring hunks = UnifiedDiffHunks(Joined(c.before), Joined(c.after), 3);
     EXPECT_EQ(Patch(a, hunks), c.after) << c.before.size() << " -> " << c.after.size();
     EXPECT_EQ(std::count(hunks.begin(), hunks.end(), L'\n'), 1 + c.before.size() + c.after.size());
   }
@@ -128,11 +145,8 @@ TEST(LineDiff, StretchesWithNothingInCommon) {
 TEST(LineDiff, BytesGiveTheHunksOfTheirText) {
   const std::string before = "[S]\r\nk=caf\xC3\xA9\r\n\r\nx=1\r\ny=2\r\n", after = "[S]\r\nk=th\xC3\xA9\r\n\r\nx=1\r\n";
   auto decode = [](std::string_view line) { return std::wstring(line.begin(), line.end()); };
-  const std::wstring hunks = UnifiedDiffHunks(SplitTextLines(std::string_view(before)),
-                                              SplitTextLines(std::string_view(after)), decode, 1);
-  const std::wstring wideBefore = decode(before), wideAfter = decode(after);
-  EXPECT_EQ(hunks, UnifiedDiffHunks(SplitTextLines(std::wstring_view(wideBefore)),
-                                    SplitTextLines(std::wstring_view(wideAfter)), 1));
+  const std::wstring hunks = UnifiedDiffHunks(before, after, decode, 1);
+  EXPECT_EQ(hunks, UnifiedDiffHunks(decode(before), decode(after), 1));
   EXPECT_EQ(hunks.substr(0, 16), L"@@ -1,5 +1,4 @@\n");
 }
 
@@ -148,7 +162,7 @@ TEST(LineDiff, ManyChangesThroughALongText) {
     before += L"\n" + comment + header + keys;
     after += comment + L"\n" + header + keys;
   }
-  const std::wstring hunks = UnifiedDiffHunks(SplitTextLines(before), SplitTextLines(after), 0);
+  const std::wstring hunks = UnifiedDiffHunks(before, after, 0);
   EXPECT_EQ(std::count(hunks.begin(), hunks.end(), L'@'), 2000 * 4);
   EXPECT_EQ(hunks.substr(0, 40), L"@@ -1,1 +0,0 @@\n-\n@@ -2,0 +2,1 @@\n+\n@@ -");
 }
