@@ -215,7 +215,7 @@ void OptionsPage::BuildLocalization() {
   AddReadOnlyBox(languageLcid_, nameRow, ui::Dock::kRight, 40, true);
   AddReadOnlyBox(languageName_, nameRow, ui::Dock::kFill, 0);
   ui::Panel& authorRow = AddPanel(group, ui::Dock::kTop, kRowHeight);
-  AddReadOnlyBox(languageModified_, authorRow, ui::Dock::kRight, 65, true);
+  AddReadOnlyBox(languageModified_, authorRow, ui::Dock::kRight, 80, true);
   AddReadOnlyBox(languageAuthor_, authorRow, ui::Dock::kFill, 0);
   for (ui::Edit* box : {&languageLcid_, &languageName_, &languageModified_, &languageAuthor_})
     ShowHelpOn(*box, OptionControl::kLanguageInfoBox);
