@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/Capture.h"
 #include "engine/CatalogueListing.h"
 #include "engine/JournalCommands.h"
 #include "engine/StartUp.h"
@@ -49,7 +50,7 @@ int Run(const std::vector<std::wstring>& args) {
   InstallJournal(app, journal);
   TCatalogueLists lists;
   TRunOptions options;
-  switch (StartUp(app, args, lists, options)) {
+  switch (StartUp(app, args, lists, options, CaptureSwitches())) {
     case StartUpResult::kExit:
       return FinishRun(app, options);
     case StartUpResult::kShowUsage:

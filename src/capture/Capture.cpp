@@ -8,6 +8,7 @@
 #include "capture/SnapshotFile.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
+#include "platform/Console.h"
 
 namespace zv {
 namespace {
@@ -228,6 +229,30 @@ CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath,
   if (!snapshot) return {false, L"zarvo: " + snapshotPath + L" is not a snapshot that can be read\n"};
   if (presetPath.empty()) return {false, L"zarvo: /capture needs the preset to write\n"};
   return CaptureRun(app, snapshotPath, std::move(*snapshot), presetPath).Run();
+}
+
+namespace {
+
+bool Reported(const CaptureOutcome& outcome) {
+  if (outcome.ok) WriteStdout(outcome.message);
+  else WriteStderr(outcome.message);
+  return outcome.ok;
+}
+
+}  // namespace
+
+std::vector<WholeLineSwitch> CaptureSwitches() {
+  return {
+      {L"/snapshot=",
+       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& what) {
+         return Reported(TakeSnapshot(app, CommandLinePath(app, file), what));
+       }},
+      {L"/capture=",
+       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& rest) {
+         const std::wstring preset = rest.empty() ? L"" : CommandLinePath(app, rest[0]);
+         return Reported(CaptureChanges(app, CommandLinePath(app, file), preset));
+       }},
+  };
 }
 
 }  // namespace zv

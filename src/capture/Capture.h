@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/AppContext.h"
+#include "engine/StartUp.h"
 
 namespace zv {
 
@@ -19,6 +20,10 @@ struct CaptureOutcome {
 
 CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what);
 CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath);
+
+// The two switches for the command line: the rest of it names what to
+// record, or the preset to write.
+std::vector<WholeLineSwitch> CaptureSwitches();
 
 // "OUT.zv" gives "OUT.undo.zv".
 std::wstring UndoPresetPath(const std::wstring& presetPath);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "capture/Capture.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
-#include "engine/AppliedState.h"
 #include "engine/ApplicationDriver.h"
+#include "engine/AppliedState.h"
 #include "engine/JournalCommands.h"
 #include "engine/PresetCheck.h"
 #include "foundation/PathUtils.h"
@@ -53,12 +52,13 @@ namespace {
 
 class StartUpPass {
  public:
-  StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-              TRunOptions& options)
+  StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists, TRunOptions& options,
+              const std::vector<WholeLineSwitch>& more)
       : app_(app),
         args_(args),
         lists_(lists),
         options_(options),
+        more_(more),
         files_(app.RunJournal ? app.RunJournal->Store() : app.Host.files()) {}
 
   StartUpResult Run() {
@@ -71,7 +71,7 @@ class StartUpPass {
       if (arg == L"/a") return ApplyCatalogPresets(i + 1);
       if (arg == L"/A") return ApplyPresetFiles(i + 1);
       if (arg == L"/?") return StartUpResult::kShowUsage;
-      if (IsCaptureSwitch(arg)) return RunCaptureSwitch(i);
+      if (const WholeLineSwitch* taking = WholeLineSwitchOf(arg)) return RunWholeLineSwitch(*taking, i);
       if (arg == L"/status") {
         ListCatalogue();
         WriteStdout(FormatPresetStatus(app_, lists_));
@@ -162,22 +162,15 @@ class StartUpPass {
     return StartUpResult::kExit;
   }
 
-  static bool IsCaptureSwitch(const std::wstring& arg) {
-    return arg.starts_with(L"/snapshot=") || arg.starts_with(L"/capture=");
+  const WholeLineSwitch* WholeLineSwitchOf(const std::wstring& arg) const {
+    for (const WholeLineSwitch& option : more_)
+      if (arg.starts_with(option.prefix)) return &option;
+    return nullptr;
   }
 
-  // "/snapshot=FILE what..." and "/capture=FILE OUT.zv": the rest of the
-  // command line belongs to them.
-  StartUpResult RunCaptureSwitch(size_t i) {
-    const std::wstring& arg = args_[i];
-    const std::wstring file = Resolved(arg.substr(arg.find(L'=') + 1));
+  StartUpResult RunWholeLineSwitch(const WholeLineSwitch& option, size_t i) {
     const std::vector<std::wstring> rest(args_.begin() + static_cast<ptrdiff_t>(i) + 1, args_.end());
-    const CaptureOutcome outcome = arg.starts_with(L"/snapshot=")
-                                       ? TakeSnapshot(app_, file, rest)
-                                       : CaptureChanges(app_, file, rest.empty() ? L"" : Resolved(rest[0]));
-    if (outcome.ok) WriteStdout(outcome.message);
-    else WriteStderr(outcome.message);
-    options_.failed = options_.failed || !outcome.ok;
+    if (!option.run(app_, args_[i].substr(option.prefix.size()), rest)) options_.failed = true;
     return StartUpResult::kExit;
   }
 
@@ -228,12 +221,7 @@ class StartUpPass {
     options_.Track(app_, false);
   }
 
-  // The log and the report are the program's own files: resolved against
-  // the current folder, and written to the real file system even in a dry run.
-  std::wstring Resolved(std::wstring path) const {
-    ResolvePath(L"", L"", app_.Host.currentFolder, path, app_.Host.env());
-    return path;
-  }
+  std::wstring Resolved(std::wstring path) const { return CommandLinePath(app_, std::move(path)); }
 
   void ListCatalogue() {
     lists_.CategoryFolders = ListCategoryFolders(app_.Host.files(), *app_.MainSettings);
@@ -244,6 +232,7 @@ class StartUpPass {
   const std::vector<std::wstring>& args_;
   TCatalogueLists& lists_;
   TRunOptions& options_;
+  const std::vector<WholeLineSwitch>& more_;
   FileSystem& files_;
   bool sectionsReplaced_ = false;
   bool listRequested_ = false;
@@ -270,18 +259,24 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
   return args;
 }
 
+std::wstring CommandLinePath(const AppContext& app, std::wstring path) {
+  ResolvePath(L"", L"", app.Host.currentFolder, path, app.Host.env());
+  return path;
+}
+
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      TRunOptions& options) {
+                      TRunOptions& options, const std::vector<WholeLineSwitch>& more) {
   app.MainSettings = LoadMainSettings(app.Host);
   TMainConfiguration& config = app.MainSettings->Configuration;
   app.Language = LoadLanguage(app.Host.files(), config, config.Language);
   lists = TCatalogueLists();
-  return StartUpPass(app, args, lists, options).Run();
+  return StartUpPass(app, args, lists, options, more).Run();
 }
 
-StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists) {
+StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
+                      const std::vector<WholeLineSwitch>& more) {
   TRunOptions options;
-  const StartUpResult result = StartUp(app, args, lists, options);
+  const StartUpResult result = StartUp(app, args, lists, options, more);
   if (result == StartUpResult::kExit) FinishRun(app, options);
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start: settings, the command line, and what to do next.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,27 @@ struct TCatalogueLists {
   std::vector<std::wstring> FreePresetFiles;
 };
 
+// A switch "<prefix>VALUE" that the rest of the command line belongs to and
+// that ends the start-up, for the layers above the engine (the capture of a
+// preset). `run` writes what it has to say and returns false when it failed.
+struct WholeLineSwitch {
+  std::wstring prefix;
+  std::function<bool(AppContext& app, const std::wstring& value, const std::vector<std::wstring>& rest)> run;
+};
+
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
 // program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=", "/list", "/dry", "/check", "/report=",
-// "/strict", "/status", "/snapshot=", "/capture=", "/journal", "/undo", "/undo=", "/force" and "/?". What the run
-// needs at its end is left in `options`.
+// "/strict", "/status", "/journal", "/undo", "/undo=", "/force", "/?" and `more`. What the run needs at its
+// end is left in `options`.
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      TRunOptions& options);
-StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists);
+                      TRunOptions& options, const std::vector<WholeLineSwitch>& more = {});
+StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
+                      const std::vector<WholeLineSwitch>& more = {});
+
+// A file the program itself reads or writes (the log, the report, a
+// snapshot) named on the command line: resolved against the current folder,
+// and written to the real file system even in a dry run.
+std::wstring CommandLinePath(const AppContext& app, std::wstring path);
 
 extern const wchar_t kUsageText[];
 

@@ -229,7 +229,7 @@ class CaptureTest : public test::AppFixture, public testing::WithParamInterface<
 
   void Run(std::vector<std::wstring> args) {
     TCatalogueLists lists;
-    StartUp(app_, args, lists);
+    StartUp(app_, args, lists, CaptureSwitches());
   }
 
   std::vector<std::wstring> Check(const std::vector<std::wstring>& presets) {
@@ -244,7 +244,7 @@ class CaptureTest : public test::AppFixture, public testing::WithParamInterface<
   int ExitCode(const std::vector<std::wstring>& args) {
     TCatalogueLists lists;
     TRunOptions options;
-    EXPECT_EQ(StartUp(app_, args, lists, options), StartUpResult::kExit) << args[0];
+    EXPECT_EQ(StartUp(app_, args, lists, options, CaptureSwitches()), StartUpResult::kExit) << args[0];
     return FinishRun(app_, options);
   }
 
