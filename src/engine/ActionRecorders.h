@@ -1,7 +1,8 @@
 #pragma once
 // Process, shell and message box services for a run that reports what it
-// did: they note every close, end, start and shell hand-over, and carry it
-// out only in a real run. In a dry run message boxes are not shown: their
+// did: the recorder notes every close, end and start (the shell's hand-overs
+// are noted by a watched shell), and in a dry run the services below it
+// carry none of them out. In a dry run message boxes are not shown: their
 // default button is taken, and the log says so.
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProcessService.h"
 #include "platform/ShellService.h"
+#include "platform/WatchedProcesses.h"
 
 namespace zv {
 
@@ -25,43 +27,46 @@ struct ProcessAction {
   bool operator==(const ProcessAction&) const = default;
 };
 
-// `files` (a dry run only) tells whether a program to start is there; a
-// real run has the system answer.
-class ProcessRecorder : public ProcessService {
+// Notes every close, end and start in `actions`.
+class ProcessRecorder : public WatchedProcesses {
  public:
-  ProcessRecorder(ProcessService& inner, FileSystem* dryRunFiles, std::vector<ProcessAction>& actions)
-      : inner_(inner), dryRunFiles_(dryRunFiles), actions_(actions) {}
+  ProcessRecorder(ProcessService& inner, std::vector<ProcessAction>& actions)
+      : WatchedProcesses(inner), actions_(actions) {}
+
+ private:
+  void BeforeClose(const std::wstring& path) override { actions_.push_back({ProcessAction::kClose, path, {}, {}}); }
+  void BeforeEnd(const std::wstring& path) override { actions_.push_back({ProcessAction::kEnd, path, {}, {}}); }
+  void Started(const std::wstring& program, const std::wstring& parameters) override {
+    actions_.push_back({ProcessAction::kStart, program, parameters, {}});
+  }
+
+  std::vector<ProcessAction>& actions_;
+};
+
+// The processes of a dry run: it finds and watches the real ones but closes,
+// ends and starts nothing. A process it was asked to close or end reads as
+// gone from then on; a program "starts" when `files` has it.
+class DryRunProcesses : public ProcessService {
+ public:
+  DryRunProcesses(ProcessService& inner, FileSystem& files) : inner_(inner), files_(files) {}
 
   ProcessId FindProcessByPath(const std::wstring& path) override;
   std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId id) override;
-  void RequestClose(ProcessId id, int32_t waitMilliseconds) override;
-  bool StartProgram(const std::wstring& program, const std::wstring& parameters) override;
+  void RequestClose(ProcessId id, int32_t) override { Release(id); }
+  bool StartProgram(const std::wstring& program, const std::wstring&) override { return files_.FileExists(program); }
 
-  bool DryRun() const { return dryRunFiles_ != nullptr; }
-  void NoteEnd(ProcessId id);
-  // A dry run treats a process it asked to close or end as gone.
+  void Release(ProcessId id) { released_.insert(id); }
   bool Released(ProcessId id) const { return released_.contains(id); }
 
  private:
-  std::wstring PathOf(ProcessId id) const;
-
   ProcessService& inner_;
-  FileSystem* dryRunFiles_;
-  std::vector<ProcessAction>& actions_;
-  std::vector<std::pair<ProcessId, std::wstring>> found_;
+  FileSystem& files_;
   std::set<ProcessId> released_;
 };
 
-class ShellRecorder : public ShellService {
+class DryRunShell : public ShellService {
  public:
-  ShellRecorder(ShellService& inner, bool dryRun, std::vector<ProcessAction>& actions)
-      : inner_(inner), dryRun_(dryRun), actions_(actions) {}
-  void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) override;
-
- private:
-  ShellService& inner_;
-  bool dryRun_;
-  std::vector<ProcessAction>& actions_;
+  void ExecuteVerb(const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 
 class DryRunDialogs : public DialogService {

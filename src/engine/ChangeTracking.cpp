@@ -14,12 +14,17 @@ ChangeTracking::ChangeTracking(AppContext& app, bool dryRun)
     registry_ = std::make_unique<RegistryChangeRecorder>(*registry);
     app.Services.registry = registry_.get();
   }
-  if (savedServices_.processes) {
-    processes_ = std::make_unique<ProcessRecorder>(*savedServices_.processes, dryRun ? files : nullptr, actions_);
+  if (ProcessService* processes = savedServices_.processes) {
+    if (dryRun) processes = (dryRunProcesses_ = std::make_unique<DryRunProcesses>(*processes, *files)).get();
+    processes_ = std::make_unique<ProcessRecorder>(*processes, actions_);
     app.Services.processes = processes_.get();
   }
-  if (savedServices_.shell) {
-    shell_ = std::make_unique<ShellRecorder>(*savedServices_.shell, dryRun, actions_);
+  if (ShellService* shell = savedServices_.shell) {
+    if (dryRun) shell = (dryRunShell_ = std::make_unique<DryRunShell>()).get();
+    shell_ = std::make_unique<WatchedShell>(
+        *shell, [this](const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) {
+          actions_.push_back({ProcessAction::kShell, file, parameters, verb});
+        });
     app.Services.shell = shell_.get();
   }
   if (dryRun) {

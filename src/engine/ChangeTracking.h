@@ -38,8 +38,10 @@ class ChangeTracking {
   std::unique_ptr<OverlayRegistry> overlayRegistry_;
   std::unique_ptr<RegistryChangeRecorder> registry_;
   std::vector<ProcessAction> actions_;
+  std::unique_ptr<DryRunProcesses> dryRunProcesses_;
   std::unique_ptr<ProcessRecorder> processes_;
-  std::unique_ptr<ShellRecorder> shell_;
+  std::unique_ptr<DryRunShell> dryRunShell_;
+  std::unique_ptr<WatchedShell> shell_;
   std::unique_ptr<DryRunDialogs> dialogs_;
 };
 

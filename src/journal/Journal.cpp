@@ -7,7 +7,7 @@ Journal::Journal(FileSystem& files, RegistryService* registry, ProcessService* p
   const auto entry = [this] { return OpenEntry(); };
   if (registry) registry_ = std::make_unique<JournalRegistry>(*registry, entry);
   if (processes) processes_ = std::make_unique<JournalProcesses>(*processes, entry);
-  if (shell) shell_ = std::make_unique<JournalShell>(*shell, entry);
+  if (shell) shell_ = NewJournalShell(*shell, entry);
 }
 
 void Journal::Begin(const JournalSettings& settings, const std::wstring& presetPath, const std::wstring& title) {

@@ -52,7 +52,7 @@ class Journal {
   JournalFileSystem files_;
   std::unique_ptr<JournalRegistry> registry_;
   std::unique_ptr<JournalProcesses> processes_;
-  std::unique_ptr<JournalShell> shell_;
+  std::unique_ptr<ShellService> shell_;
 };
 
 }  // namespace zv

@@ -1,46 +1,32 @@
 #pragma once
 // Processes and the shell for an application that keeps a journal: each
-// close, end, start and shell hand-over is noted before it happens. None of
-// them can be undone; the entry says what happened.
+// close, end and shell hand-over is noted before it happens, each start once
+// the program runs. None of them can be undone; the entry says what
+// happened.
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "journal/JournalEntry.h"
-#include "platform/ProcessService.h"
-#include "platform/ShellService.h"
+#include "platform/WatchedProcesses.h"
 
 namespace zv {
 
-class JournalProcesses : public ProcessService {
+class JournalProcesses : public WatchedProcesses {
  public:
   JournalProcesses(ProcessService& inner, std::function<JournalEntry*()> entry)
-      : inner_(inner), entry_(std::move(entry)) {}
-
-  ProcessId FindProcessByPath(const std::wstring& path) override;
-  std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId id) override;
-  void RequestClose(ProcessId id, int32_t waitMilliseconds) override;
-  bool StartProgram(const std::wstring& program, const std::wstring& parameters) override;
-
-  void Note(const wchar_t* what, ProcessId id);
+      : WatchedProcesses(inner), entry_(std::move(entry)) {}
 
  private:
-  ProcessService& inner_;
-  std::function<JournalEntry*()> entry_;
-  std::vector<std::pair<ProcessId, std::wstring>> found_;
-};
+  void BeforeClose(const std::wstring& path) override;
+  void BeforeEnd(const std::wstring& path) override;
+  void Started(const std::wstring& program, const std::wstring& parameters) override;
 
-class JournalShell : public ShellService {
- public:
-  JournalShell(ShellService& inner, std::function<JournalEntry*()> entry) : inner_(inner), entry_(std::move(entry)) {}
-  void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) override;
-
- private:
-  ShellService& inner_;
   std::function<JournalEntry*()> entry_;
 };
+
+// A shell whose hand-overs the open entry notes.
+std::unique_ptr<ShellService> NewJournalShell(ShellService& inner, std::function<JournalEntry*()> entry);
 
 }  // namespace zv

@@ -39,45 +39,13 @@ void JournalFileSystem::BeforeFolderCreated(const std::wstring& path) {
     entry->Append({JournalKind::kNewFolder, {HostSeparators(path)}});
 }
 
-bool JournalFileSystem::WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
-  BeforeFileChange(path);
-  return inner_.WriteFileAtomic(path, bytes);
-}
-
-bool JournalFileSystem::AppendToFile(const std::wstring& path, std::string_view bytes) {
-  BeforeFileChange(path);
-  return inner_.AppendToFile(path, bytes);
-}
-
-bool JournalFileSystem::AppendFileContents(const std::wstring& source, const std::wstring& target,
-                                           bool createTarget) {
-  BeforeFileChange(target);
-  return inner_.AppendFileContents(source, target, createTarget);
-}
-
-bool JournalFileSystem::CreateFolder(const std::wstring& path) {
-  BeforeFolderCreated(path);
-  return inner_.CreateFolder(path);
-}
-
-CopyResult JournalFileSystem::CopySingleFile(const std::wstring& source, const std::wstring& target,
-                                             bool failIfExists) {
-  if (!(failIfExists && inner_.FileExists(target))) BeforeFileChange(target);
-  return inner_.CopySingleFile(source, target, failIfExists);
-}
-
-bool JournalFileSystem::CreateEmptyFile(const std::wstring& path, bool truncate) {
-  if (truncate || !inner_.FileExists(path)) BeforeFileChange(path);
-  return inner_.CreateEmptyFile(path, truncate);
-}
-
 // The file goes into the entry by a move where the volume allows; the move
 // is then the deletion itself.
-bool JournalFileSystem::DeleteSingleFile(const std::wstring& path) {
+bool JournalFileSystem::TookDeletedFile(const std::wstring& path) {
   JournalEntry* entry = EntryFor(path);
-  if (!entry || !inner_.FileExists(path)) return inner_.DeleteSingleFile(path);
+  if (!entry || !inner_.FileExists(path)) return false;
   const std::wstring copy = entry->NewSavedCopyPath(path);
-  if (copy.empty()) return inner_.DeleteSingleFile(path);
+  if (copy.empty()) return false;
   entry->WatchFile(path);
   if (entry->Append({JournalKind::kFile, {HostSeparators(path), copy}}) && inner_.MoveSingleFile(path, copy)) {
     entry->KnownGone(PathKeyOf(path));
@@ -85,25 +53,13 @@ bool JournalFileSystem::DeleteSingleFile(const std::wstring& path) {
   }
   if (inner_.CopySingleFile(path, copy, true) != CopyResult::kCopied && entry->onProblem)
     entry->onProblem(L"Journal: " + path + L" could not be saved; it cannot be undone.");
-  return inner_.DeleteSingleFile(path);
+  return false;
 }
 
-bool JournalFileSystem::MoveSingleFile(const std::wstring& source, const std::wstring& target) {
-  BeforeFileChange(source);
-  BeforeFileChange(target);
-  return inner_.MoveSingleFile(source, target);
-}
-
-bool JournalFileSystem::RemoveEmptyFolder(const std::wstring& path) {
+void JournalFileSystem::BeforeFolderRemoved(const std::wstring& path, bool link) {
   JournalEntry* entry = EntryFor(path);
-  if (entry && inner_.FolderExists(path)) entry->Append({JournalKind::kGoneFolder, {HostSeparators(path)}});
-  return inner_.RemoveEmptyFolder(path);
-}
-
-bool JournalFileSystem::RemoveFolderLink(const std::wstring& path) {
-  JournalEntry* entry = EntryFor(path);
-  if (entry && inner_.FolderExists(path)) entry->Append({JournalKind::kFolderLink, {HostSeparators(path)}});
-  return inner_.RemoveFolderLink(path);
+  if (entry && inner_.FolderExists(path))
+    entry->Append({link ? JournalKind::kFolderLink : JournalKind::kGoneFolder, {HostSeparators(path)}});
 }
 
 }  // namespace zv

@@ -8,33 +8,24 @@
 #include <functional>
 
 #include "journal/JournalEntry.h"
-#include "platform/FileSystemWrapper.h"
+#include "platform/WatchedFileSystem.h"
 
 namespace zv {
 
-class JournalFileSystem : public FileSystemWrapper {
+class JournalFileSystem : public WatchedFileSystem {
  public:
   // `entry` gives the open entry or nullptr.
   JournalFileSystem(FileSystem& inner, std::function<JournalEntry*()> entry)
-      : FileSystemWrapper(inner), entry_(std::move(entry)) {}
-
-  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
-  bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
-  bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;
-  bool CreateFolder(const std::wstring& path) override;
-  CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;
-  bool DeleteSingleFile(const std::wstring& path) override;
-  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override;
-  bool RemoveEmptyFolder(const std::wstring& path) override;
-  bool RemoveFolderLink(const std::wstring& path) override;
-  bool CreateEmptyFile(const std::wstring& path, bool truncate) override;
+      : WatchedFileSystem(inner), entry_(std::move(entry)) {}
 
  private:
+  void BeforeFileChange(const std::wstring& path) override;
+  void BeforeFolderCreated(const std::wstring& path) override;
+  void BeforeFolderRemoved(const std::wstring& path, bool link) override;
+  bool TookDeletedFile(const std::wstring& path) override;
+
   // The open entry when `path` is to be recorded now, else nullptr.
   JournalEntry* EntryFor(const std::wstring& path);
-  // Before a file is written, replaced or emptied.
-  void BeforeFileChange(const std::wstring& path);
-  void BeforeFolderCreated(const std::wstring& path);
   // A copy of the file into the entry, and the line that names it.
   void SaveFile(JournalEntry& entry, const std::wstring& path);
 

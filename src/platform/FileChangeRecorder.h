@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystemWrapper.h"
+#include "platform/WatchedFileSystem.h"
 
 namespace zv {
 
@@ -23,42 +23,29 @@ struct FileChange {
   PathState after;
 };
 
-class FileChangeRecorder : public FileSystemWrapper {
+class FileChangeRecorder : public WatchedFileSystem {
  public:
   // `pristine`: a file system that keeps every file as it was before the
   // run (the one below a dry run's overlay). States before are then read
   // there at the end instead of being copied at the first change, which
   // would hold a whole file more while the run works on it.
   explicit FileChangeRecorder(FileSystem& inner, FileSystem* pristine = nullptr)
-      : FileSystemWrapper(inner), pristine_(pristine) {}
+      : WatchedFileSystem(inner), pristine_(pristine) {}
 
   // What differs now from before the first change, in the order of the
   // paths (a folder before what it holds); a path that came back to its old
   // state is left out. Paths have the host's separators.
   std::vector<FileChange> Changes();
 
-  // Reads change nothing, so they go straight below.
-  ReadResult ReadWholeFileLarge(const std::wstring& path, TLargeBuffer& bytes) override {
-    return inner_.ReadWholeFileLarge(path, bytes);
-  }
-
-  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override;
-  bool AppendToFile(const std::wstring& path, std::string_view bytes) override;
-  bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;
-  bool CreateFolder(const std::wstring& path) override;
-  CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;
-  bool DeleteSingleFile(const std::wstring& path) override;
-  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override;
-  bool RemoveEmptyFolder(const std::wstring& path) override;
-  bool RemoveFolderLink(const std::wstring& path) override;
-  bool CreateEmptyFile(const std::wstring& path, bool truncate) override;
-
  private:
+  void BeforeFileChange(const std::wstring& path) override { Remember(path); }
+  void BeforeFolderCreated(const std::wstring& path) override { Remember(path); }
+  void BeforeFolderRemoved(const std::wstring& path, bool) override { Remember(path); }
+
   static PathState StateIn(FileSystem& files, const std::wstring& path);
   void Remember(const std::wstring& path);
 
   FileSystem* pristine_;
-
   std::map<std::wstring, size_t> index_;  // path key -> position in changes_, in path order
   std::vector<FileChange> changes_;
 };

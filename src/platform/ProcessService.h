@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zv {
 
@@ -21,6 +22,18 @@ class ProcessHandle {
   // Ends the process at once: exit code 0 on Windows, SIGKILL on Linux.
   // A failure is silent.
   virtual void Terminate() = 0;
+};
+
+// A handle that hands every call to another one: the base of the handles
+// of service wrappers, which override what they change.
+class ProcessHandleWrapper : public ProcessHandle {
+ public:
+  explicit ProcessHandleWrapper(std::unique_ptr<ProcessHandle> inner) : inner_(std::move(inner)) {}
+  bool HasEnded() override { return inner_->HasEnded(); }
+  void Terminate() override { inner_->Terminate(); }
+
+ protected:
+  std::unique_ptr<ProcessHandle> inner_;
 };
 
 class ProcessService {

@@ -9,52 +9,11 @@
 #include "engine/StartUp.h"
 #include "platform/FileSystem.h"
 #include "support/AppFixture.h"
+#include "support/Fakes.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
 namespace {
-
-// Records what the engine asks of processes; one program is running.
-class RecordingProcesses : public ProcessService {
- public:
-  ProcessId FindProcessByPath(const std::wstring& path) override { return path == running ? 7 : kNoProcess; }
-  std::unique_ptr<ProcessHandle> OpenProcessHandle(ProcessId) override { return std::make_unique<Handle>(*this); }
-  void RequestClose(ProcessId id, int32_t) override { calls.push_back(L"close " + std::to_wstring(id)); }
-  bool StartProgram(const std::wstring& program, const std::wstring&) override {
-    calls.push_back(L"start " + program);
-    return true;
-  }
-
-  std::wstring running;
-  std::vector<std::wstring> calls;
-
- private:
-  class Handle : public ProcessHandle {
-   public:
-    explicit Handle(RecordingProcesses& owner) : owner_(owner) {}
-    bool HasEnded() override { return false; }
-    void Terminate() override { owner_.calls.push_back(L"terminate"); }
-
-   private:
-    RecordingProcesses& owner_;
-  };
-};
-
-class RecordingShell : public ShellService {
- public:
-  void ExecuteVerb(const std::wstring& verb, const std::wstring& file, const std::wstring&) override {
-    calls.push_back(verb + L" " + file);
-  }
-  std::vector<std::wstring> calls;
-};
-
-class RecordingDialogs : public DialogService {
- public:
-  void ShowMessageBox(const std::wstring&, const std::wstring& caption, uint32_t) override {
-    shown.push_back(caption);
-  }
-  std::vector<std::wstring> shown;
-};
 
 class DryRunTest : public test::AppFixture {
  protected:
@@ -111,10 +70,19 @@ class DryRunTest : public test::AppFixture {
     return FormatChangeReport(changes);
   }
 
+  // What the services below were asked to do, finding processes aside.
+  std::vector<std::wstring> Acted() const {
+    std::vector<std::wstring> acted = shell_.calls;
+    for (const std::wstring& call : processes_.calls)
+      if (!call.starts_with(L"find ")) acted.push_back(call);
+    for (const test::Box& box : dialogs_.boxes) acted.push_back(L"box " + box.caption);
+    return acted;
+  }
+
   test::TestRegistry registry_;
-  RecordingProcesses processes_;
-  RecordingShell shell_;
-  RecordingDialogs dialogs_;
+  test::FakeProcessService processes_{clock_};
+  test::FakeShellService shell_;
+  test::FakeDialogService dialogs_;
 };
 
 // A new INI file has the host's line breaks.
@@ -173,7 +141,7 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
        L"[peq|$prog]\r\n[pee|$prog|--x]\r\n[pso|$doc.txt]\r\n",
        L"Changes:\nclose process $prog\nstart $prog --x\nshell open $doc.txt\n"},
   };
-  processes_.running = dir_.Path(L"prog");
+  processes_.running[dir_.Path(L"prog")] = {7};
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [path, text] : c.files) dir_.WriteText(path, Expand(text));
@@ -182,9 +150,7 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
     EXPECT_EQ(DryRun(), Expand(c.report));
     EXPECT_EQ(Snapshot(), before);
   }
-  EXPECT_TRUE(processes_.calls.empty());
-  EXPECT_TRUE(shell_.calls.empty());
-  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(Acted(), std::vector<std::wstring>{});
 }
 
 TEST_F(DryRunTest, MessageBoxesAreNotShownAndTheLogSaysSo) {
@@ -192,7 +158,7 @@ TEST_F(DryRunTest, MessageBoxesAreNotShownAndTheLogSaysSo) {
     ChangeTracking tracking(app_, true);
     app_.Services.dialogs->ShowMessageBox(L"Go on?", L"Caption", kMbYesNoCancel | kMbDefButton2);
   }
-  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(Acted(), std::vector<std::wstring>{});
   EXPECT_EQ(log_.lines,
             std::vector<std::wstring>{L" > Dry run: message box \"Caption\" not shown; its default button \"No\" is taken."});
   EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is back";
