@@ -19,8 +19,8 @@ void JournalProcesses::Started(const std::wstring& program, const std::wstring& 
 
 std::unique_ptr<ShellService> NewJournalShell(ShellService& inner, std::function<JournalEntry*()> entry) {
   return std::make_unique<WatchedShell>(
-      inner, [entry = std::move(entry)](const std::wstring& verb, const std::wstring& file,
-                                        const std::wstring& parameters) {
+      inner,
+      [entry = std::move(entry)](const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) {
         NoteAction(entry(), verb.empty() ? L"opened" : verb.c_str(), file, parameters);
       });
 }
