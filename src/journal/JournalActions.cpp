@@ -3,7 +3,7 @@
 namespace zv {
 namespace {
 
-void NoteAction(JournalEntry* entry, const wchar_t* what, const std::wstring& target, const std::wstring& more) {
+void NoteAction(JournalEntry* entry, const std::wstring& what, const std::wstring& target, const std::wstring& more) {
   if (entry) entry->Append({JournalKind::kProcess, {what, target, more}});
 }
 
@@ -21,7 +21,7 @@ std::unique_ptr<ShellService> NewJournalShell(ShellService& inner, std::function
   return std::make_unique<WatchedShell>(
       inner,
       [entry = std::move(entry)](const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) {
-        NoteAction(entry(), verb.empty() ? L"opened" : verb.c_str(), file, parameters);
+        NoteAction(entry(), verb.empty() ? L"opened" : L"handed to the shell (" + verb + L")", file, parameters);
       });
 }
 

@@ -15,6 +15,7 @@
 #include "journal/JournalFolder.h"
 #include "platform/FileSystemWrapper.h"
 #include "support/AppFixture.h"
+#include "support/Fakes.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
@@ -44,10 +45,10 @@ class JournalTest : public test::AppFixture {
   TMainConfiguration& Config() { return app_.MainSettings->Configuration; }
 
   // A fresh journal in front of `files`, as a new run of the program has.
-  void StartJournal(FileSystem& files) {
+  void StartJournal(FileSystem& files, ProcessService* processes = nullptr, ShellService* shell = nullptr) {
     app_.Host.fileSystem = &files;
     app_.Services.registry = &registry_.service();
-    journal_.emplace(files, app_.Services.registry, nullptr, nullptr);
+    journal_.emplace(files, app_.Services.registry, processes, shell);
     InstallJournal(app_, *journal_);
   }
 
@@ -177,6 +178,28 @@ TEST_F(JournalTest, ListingNamesEachEntryAndItsChanges) {
   EXPECT_NE(listing.find(L"registry value: HKEY_CURRENT_USER\\" + registry_.keyPath() + L"\\Editor Theme\n"),
             std::wstring::npos)
       << listing;
+}
+
+// Programs closed, ended and started and documents handed to the shell are
+// in the entry, each told as what cannot be undone; a program that did not
+// start is not there.
+TEST_F(JournalTest, ProgramsAreNotedAsWhatCannotBeUndone) {
+  test::FakeProcessService processes(clock_);
+  test::FakeShellService shell;
+  const std::wstring closing = dir_.Path(L"closing"), ending = dir_.Path(L"ending"), broken = dir_.Path(L"broken");
+  processes.running[closing] = {1, 0};
+  processes.running[ending] = {2};
+  processes.failingPrograms.insert(broken);
+  StartJournal(journal_->Store(), &processes, &shell);
+  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n[peq|" + closing + L"]\n[pet|" + ending + L"]\n[pee|" + closing +
+        L"|--again]\n[pee|" + broken + L"]\n[pso|" + dir_.Path(L"Work\\log.txt") + L"]\n");
+  ASSERT_EQ(processes.running[closing].endsAt, std::optional<uint64_t>()) << "started again";
+  EXPECT_FALSE(Undo()) << "what cannot be undone is left\n" << report_;
+  EXPECT_NE(report_.find(L"restored " + dir_.Path(L"Work\\app.ini")), std::wstring::npos) << report_;
+  for (const std::wstring& line : {closing + L" was closed.", ending + L" was ended.", closing + L" was started.",
+                                   dir_.Path(L"Work\\log.txt") + L" was handed to the shell (open)."})
+    EXPECT_NE(report_.find(L"cannot be undone: " + line), std::wstring::npos) << line << L"\n" << report_;
+  EXPECT_EQ(report_.find(broken), std::wstring::npos) << report_;
 }
 
 TEST_F(JournalTest, PresetFileOnItsOwnUsesTheProgramsJournal) {
