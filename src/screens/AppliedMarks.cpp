@@ -25,17 +25,4 @@ void AppliedMarksCheck::Run(const std::stop_token& stop) {
   }
 }
 
-std::wstring ChangesViewText(const TPresetCheck& check) {
-  std::wstring text = FormatChangeReport(check.changes);
-  text += L"\n";
-  for (const std::wstring& line : check.log) text += line + L"\n";
-  std::wstring crlf;
-  crlf.reserve(text.size() + text.size() / 16);
-  for (wchar_t c : text) {
-    if (c == L'\n') crlf += L'\r';
-    crlf += c;
-  }
-  return crlf;
-}
-
 }  // namespace zv

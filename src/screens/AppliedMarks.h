@@ -44,8 +44,4 @@ class AppliedMarksCheck {
   std::jthread thread_;  // last: starts once everything above is ready
 };
 
-// The text of the changes view: what the preset would change, then its
-// log, with the line breaks of an edit box.
-std::wstring ChangesViewText(const TPresetCheck& check);
-
 }  // namespace zv

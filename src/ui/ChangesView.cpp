@@ -6,7 +6,6 @@ namespace {
 // At 96 DPI.
 constexpr int kClientWidth = 640, kClientHeight = 420;
 constexpr int kMinSize = 200;
-constexpr int kFontHeight = 13;
 
 }  // namespace
 
@@ -28,16 +27,16 @@ ChangesView::ChangesView(HWND owner) : owner_(owner) {
     Hide();
     return false;
   };
-  text_.Create(ui::DockedIn<ui::EditArgs>(window_, ui::Dock::kFill));
-  font_ = ui::MakeFont(
-      {.name = L"Courier New", .height = kFontHeight, .charSet = RUSSIAN_CHARSET, .fixedPitch = true});
-  text_.SetFont(font_.get());
+  ui::RichTextArgs text = ui::DockedIn<ui::RichTextArgs>(window_, ui::Dock::kFill);
+  text.tabStop = true;
+  text.wrap = false;
+  text_.Create(text);
   window_.LayoutChildren();
 }
 
-void ChangesView::Show(const std::wstring& title, const std::wstring& text) {
+void ChangesView::Show(const std::wstring& title, const std::string& rtf) {
   window_.SetText(title);
-  text_.SetText(text);
+  text_.LoadRtfBytes(rtf);
   window_.CentreOn(owner_);
   ShowWindow(window_.hwnd(), SW_SHOW);
   SetForegroundWindow(window_.hwnd());

@@ -6,6 +6,7 @@
 #include "engine/ApplicationDriver.h"
 #include "engine/JournalCommands.h"
 #include "platform/ShellService.h"
+#include "screens/ChangesViewText.h"
 #include "ui/ActionsViewer.h"
 
 namespace zv {
@@ -526,7 +527,7 @@ void MainUnit::ShowChanges() {
   const TPresetCheck check = AppliedStateChecker(app_).Check(catalogue_.Location(currentNode_, freePresetsTitle_));
   SetCursor(cursor);
   if (!changesView_) changesView_ = std::make_unique<ChangesView>(window_.hwnd());
-  changesView_->Show(tree_.NodeText(currentNode_), ChangesViewText(check));
+  changesView_->Show(tree_.NodeText(currentNode_), ChangesViewRtf(check));
 }
 
 int RunMainWindow(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists lists) {

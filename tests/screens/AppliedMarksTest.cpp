@@ -75,12 +75,5 @@ TEST_F(AppliedMarksTest, AnEmptyListReportsNothing) {
   EXPECT_TRUE(reports_.empty());
 }
 
-TEST(ChangesViewText, TheChangesThenTheLogWithEditBoxLineBreaks) {
-  TPresetCheck check;
-  check.log = {L" > Applying preset \"p.zv\".", L"[im|a.ini|General]"};
-  EXPECT_EQ(ChangesViewText(check),
-            L"No changes.\r\n\r\n > Applying preset \"p.zv\".\r\n[im|a.ini|General]\r\n");
-}
-
 }  // namespace
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include "ui/MainUnit.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <functional>
 #include <memory>
@@ -410,6 +411,17 @@ TEST_F(MainUnitTest, AMaximizedWindowIsPlacedAndMaximizedAgainAfterARestart) {
   EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 420);
 }
 
+// The colour of the character at `position` of a rich-text view.
+COLORREF ColourAt(ui::RichText& view, size_t position) {
+  CHARRANGE range{static_cast<LONG>(position), static_cast<LONG>(position + 1)};
+  SendMessageW(view.hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof(format);
+  format.dwMask = CFM_COLOR;
+  SendMessageW(view.hwnd(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return format.crTextColor;
+}
+
 // The dry run of the preset under the right click, in its own window;
 // nothing is applied and nothing reaches the log of the window.
 TEST_F(MainUnitTest, ShowChangesShowsWhatApplyingWouldChange) {
@@ -422,16 +434,18 @@ TEST_F(MainUnitTest, ShowChangesShowsWhatApplyingWouldChange) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->IsVisible());
   EXPECT_EQ(view->Window().Text(), L"Fast");
-  const std::wstring text = view->TextBox().Text();
-  EXPECT_NE(text.find(L"+++ " + dir_.Path(L"target.ini") + L"\r\n"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"\r\n+Key=1\r\n"), std::wstring::npos) << text;
+  const std::wstring text = view->TextView().PlainText();
+  EXPECT_NE(text.find(L"+++ " + dir_.Path(L"target.ini") + L"\r"), std::wstring::npos) << text;
+  const size_t added = text.find(L"\r+Key=1\r");
+  ASSERT_NE(added, std::wstring::npos) << text;
   EXPECT_NE(text.find(L" > Applying preset \"Fast.zv\"."), std::wstring::npos) << text;
+  EXPECT_EQ(ColourAt(view->TextView(), added + 1), RGB(0, 128, 0)) << "an added line is green";
   EXPECT_FALSE(SystemFileSystem().FileExists(dir_.Path(L"target.ini")));
   EXPECT_EQ(Applications(), 0);
 
-  SendMessageW(view->TextBox().hwnd(), WM_CHAR, L'x', 1);
-  EXPECT_EQ(view->TextBox().Text(), text);
-  PressKeyIn(view->TextBox().hwnd(), VK_ESCAPE);
+  SendMessageW(view->TextView().hwnd(), WM_CHAR, L'x', 1);
+  EXPECT_EQ(view->TextView().PlainText(), text);
+  PressKeyIn(view->TextView().hwnd(), VK_ESCAPE);
   EXPECT_FALSE(view->IsVisible());
   EXPECT_EQ(ended_, 0);
 }

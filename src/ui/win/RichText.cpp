@@ -37,7 +37,11 @@ bool RichText::Create(const RichTextArgs& args) {
   if (!LoadRichEditLibrary()) return false;
   DWORD style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
   if (args.border) style |= WS_BORDER;
+  if (!args.wrap) style |= ES_AUTOHSCROLL | WS_HSCROLL;
   if (!Control::Create(args, MSFTEDIT_CLASS, style)) return false;
+  // Rich edit takes 32,767 characters unless told otherwise.
+  SendMessageW(hwnd(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  if (!args.wrap) SendMessageW(hwnd(), EM_SETTARGETDEVICE, 0, 1);
   if (args.detectLinks) {
     SendMessageW(hwnd(), EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(hwnd(), EM_SETEVENTMASK, 0, ENM_LINK);

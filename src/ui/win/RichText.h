@@ -1,5 +1,6 @@
 #pragma once
-// A read-only rich-edit view that wraps its lines and loads RTF.
+// A read-only rich-edit view that loads RTF; it wraps its lines unless told
+// not to, and takes texts of any length.
 
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@ struct RichTextArgs : ControlArgs {
   bool border = false;
   // Web addresses in the text become links (see onLinkClick).
   bool detectLinks = false;
+  // Long lines wrap; without, they run on and a horizontal scroll bar shows.
+  bool wrap = true;
 };
 
 class RichText : public Control {
