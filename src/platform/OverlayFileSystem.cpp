@@ -146,6 +146,13 @@ bool OverlayFileSystem::DeleteSingleFile(const std::wstring& path) {
   return true;
 }
 
+bool OverlayFileSystem::MoveSingleFile(const std::wstring& source, const std::wstring& target) {
+  if (KindOf(target) != Kind::kMissing) return false;
+  if (CopySingleFile(source, target, true) != CopyResult::kCopied) return false;
+  Put(source, Kind::kMissing);
+  return true;
+}
+
 bool OverlayFileSystem::RemoveEmptyFolder(const std::wstring& path) {
   if (KindOf(path) != Kind::kFolder) return false;
   const auto entries = TryListFolder(path);
@@ -181,5 +188,7 @@ std::optional<int64_t> OverlayFileSystem::LastWriteTime(const std::wstring& path
   if (node->kind != Kind::kFile) return std::nullopt;
   return node->writeTime;
 }
+
+std::unique_ptr<FileLock> OverlayFileSystem::LockForChange(const std::wstring&) { return std::make_unique<FileLock>(); }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #pragma once
-// A file system that changes nothing below it: every write, copy, delete
-// and new folder is kept in memory in front of the file system it wraps, and
+// A file system that changes nothing below it: every write, copy, move,
+// delete and new folder is kept in memory in front of the file system it wraps, and
 // every read sees those changes first. A dry run goes through one, so a
 // copy followed by a change of the copy reads the copy.
 
@@ -28,12 +28,16 @@ class OverlayFileSystem : public FileSystemWrapper {
   bool CreateFolder(const std::wstring& path) override;
   CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;
   bool DeleteSingleFile(const std::wstring& path) override;
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override;
   bool RemoveEmptyFolder(const std::wstring& path) override;
   bool RemoveFolderLink(const std::wstring& path) override;
   bool ClearAttributes(const std::wstring& path) override;
   bool CreateEmptyFile(const std::wstring& path, bool truncate) override;
   std::optional<FileIdentity> IdentityOf(const std::wstring& path) override;
   std::optional<int64_t> LastWriteTime(const std::wstring& path) override;
+  // A lock holding nothing: nothing is written below, and what is read
+  // there is whole, as saves replace files in one step.
+  std::unique_ptr<FileLock> LockForChange(const std::wstring& path) override;
 
  private:
   enum class Kind { kMissing, kFile, kFolder };

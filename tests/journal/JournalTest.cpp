@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -282,18 +283,34 @@ TEST_F(JournalTest, DeletedFilesAreMovedIntoTheJournal) {
   EXPECT_EQ(SystemFileSystem().IdentityOf(copy), file) << "the same file, not a copy";
 }
 
+// A rewritten file is put back by a write, a deleted one by moving the
+// journal's copy back: in a dry run neither reaches the disk, and the
+// entry stays whole for the real undo after it.
 TEST_F(JournalTest, UndoWithDryRunChangesNothing) {
-  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n");
-  const Snapshot applied = Take();
-  {
-    ChangeTracking dry(app_, true);
-    Undo();
-    const RunChanges changes = dry.Changes();
-    ASSERT_EQ(changes.files.size(), 1u);
-    EXPECT_TRUE(changes.files[0].path.ends_with(L"app.ini"));
+  const struct {
+    std::wstring preset;
+    std::wstring file;
+  } cases[] = {
+      {L"[im|Work\\app.ini|View]\nTheme=Dark\n", L"app.ini"},
+      {L"[fd]\nWork\\log.txt|\n", L"log.txt"},
+  };
+  for (const auto& c : cases) {
+    Apply(c.preset);
+    const Snapshot applied = Take();
+    const std::vector<uint64_t> entries = EntryIds();
+    {
+      ChangeTracking dry(app_, true);
+      Undo();
+      const RunChanges changes = dry.Changes();
+      EXPECT_TRUE(std::any_of(changes.files.begin(), changes.files.end(),
+                              [&](const FileChange& change) { return change.path.ends_with(c.file); }))
+          << "the dry undo shows " << c.file;
+    }
+    EXPECT_EQ(Take(), applied) << c.file;
+    EXPECT_EQ(EntryIds(), entries) << "a dry undo writes no entry";
+    ASSERT_TRUE(Undo()) << report_;
+    EXPECT_NE(Take(), applied) << "the real undo still puts " << c.file << " back";
   }
-  EXPECT_EQ(Take(), applied);
-  EXPECT_EQ(EntryIds().size(), 1u) << "a dry undo writes no entry";
 }
 
 }  // namespace

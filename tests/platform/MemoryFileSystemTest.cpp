@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/SectionProcessor.h"
 #include "foundation/PathUtils.h"
+#include "platform/FileSystemWrapper.h"
 #include "platform/LargeFile.h"
 #include "platform/Text.h"
 #include "support/LogRecorder.h"
@@ -126,12 +129,33 @@ std::string KindName(const testing::TestParamInfo<Kind>& info) {
 INSTANTIATE_TEST_SUITE_P(HostMemoryOverlay, FileSystemContract,
                          testing::Values(Kind::kHost, Kind::kMemory, Kind::kOverlay), KindName);
 
+// Notes the calls that would change the files below without a write:
+// moves and locks (a Windows lock makes a file beside its target).
+class MovesAndLocksSeen : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
+    seen.push_back(L"move " + source);
+    return inner_.MoveSingleFile(source, target);
+  }
+  std::unique_ptr<FileLock> LockForChange(const std::wstring& path) override {
+    seen.push_back(L"lock " + path);
+    return inner_.LockForChange(path);
+  }
+  std::vector<std::wstring> seen;
+};
+
 // What a dry run writes stays in front of the file system below it.
 TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
-  MemoryFileSystem below;
-  below.PutFile(kMemoryRoot + L"keep.ini", "old");
-  below.PutFile(kMemoryRoot + L"d" + kSep + L"gone.txt", "x");
+  MemoryFileSystem memory;
+  memory.PutFile(kMemoryRoot + L"keep.ini", "old");
+  memory.PutFile(kMemoryRoot + L"d" + kSep + L"gone.txt", "x");
+  memory.PutFile(kMemoryRoot + L"moved.txt", "m");
+  MovesAndLocksSeen below(memory);
   OverlayFileSystem overlay(below);
+  EXPECT_TRUE(overlay.LockForChange(kMemoryRoot + L"keep.ini"));
+  EXPECT_TRUE(overlay.MoveSingleFile(kMemoryRoot + L"moved.txt", kMemoryRoot + L"there.txt"));
+  EXPECT_FALSE(overlay.MoveSingleFile(kMemoryRoot + L"there.txt", kMemoryRoot + L"keep.ini")) << "onto a file";
   EXPECT_TRUE(overlay.WriteFileAtomic(kMemoryRoot + L"keep.ini", "new"));
   EXPECT_TRUE(overlay.DeleteSingleFile(kMemoryRoot + L"d" + kSep + L"gone.txt"));
   EXPECT_TRUE(overlay.RemoveEmptyFolder(kMemoryRoot + L"d"));
@@ -153,12 +177,16 @@ TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
   EXPECT_FALSE(overlay.FolderExists(kMemoryRoot + L"d"));
   std::vector<std::wstring> names;
   for (const FolderEntry& entry : ListFolder(overlay, kMemoryRoot)) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.ini", L"n"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.ini", L"n", L"there.txt"}));
+  overlay.ReadWholeFile(kMemoryRoot + L"there.txt", bytes);
+  EXPECT_EQ(bytes, "m");
 
-  EXPECT_EQ(below.FileBytes(kMemoryRoot + L"keep.ini"), "old");
-  EXPECT_EQ(below.FileBytes(kMemoryRoot + L"d" + kSep + L"gone.txt"), "x");
-  EXPECT_FALSE(below.FolderExists(kMemoryRoot + L"n"));
-  below.PutFile(kMemoryRoot + L"below.ini", "from below");
+  EXPECT_EQ(memory.FileBytes(kMemoryRoot + L"keep.ini"), "old");
+  EXPECT_EQ(memory.FileBytes(kMemoryRoot + L"d" + kSep + L"gone.txt"), "x");
+  EXPECT_EQ(memory.FileBytes(kMemoryRoot + L"moved.txt"), "m");
+  EXPECT_FALSE(memory.FolderExists(kMemoryRoot + L"n"));
+  EXPECT_EQ(below.seen, std::vector<std::wstring>{});
+  memory.PutFile(kMemoryRoot + L"below.ini", "from below");
   EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"below.ini", large), ReadResult::kOk);
   EXPECT_EQ(large.View(), "from below");
 }
