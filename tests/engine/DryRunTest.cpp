@@ -123,6 +123,11 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
        L"[fC|$|$out]\r\nsrc\\|\r\n",
        L"Changes:\ncreated folder $out\ncreated folder $out/src\ncreated file $out/src/a.txt (1 byte)\n"
        L"--- $out/src/a.txt\n+++ $out/src/a.txt\n@@ -0,0 +1,1 @@\n+A\n"},
+      {"INI key of the file a redirection names",
+       {{L"game.ini", L"[Configuration]\r\nAlternateUserIni=$user.ini\r\n\r\n[Video]\r\nWidth=800\r\n\r\n"},
+        {L"user.ini", L"[Video]\r\nWidth=1024\r\n\r\n"}},
+       L"[Im|$game.ini|Video]\r\nHeight=768\r\n",
+       L"Changes:\n--- $user.ini\n+++ $user.ini\n@@ -1,3 +1,4 @@\n [Video]\n Width=1024\n+Height=768\n \n"},
       {"copy, then an INI change of the copy",
        {{L"a.ini", L"[S]\r\nk=1\r\n\r\n"}},
        L"[fC|$|$]\r\na.ini|b.ini\r\n[im|$b.ini|S]\r\nk=2\r\n",
