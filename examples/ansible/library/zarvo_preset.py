@@ -12,8 +12,10 @@ description:
     changes it would make (unified diffs, registry lines, processes) are shown.
   - The task fails when the preset does not exist or cannot be read: zarvo
     itself passes over a missing preset without a word, even with C(/strict).
-  - The same module serves Windows hosts: only I(zarvo) changes, to the path
-    of C(zarvo.exe). It needs Python on the host, as every Python module does.
+  - For Linux hosts. Ansible runs PowerShell or binary modules on Windows
+    hosts, not Python ones, so this module does not run there as it is;
+    examples/ansible/README.md shows how to run C(zarvo.exe) with
+    C(ansible.windows.win_command) and read the same report.
 options:
   preset:
     description: The preset file (C(/A)), or with I(catalogue) the preset's
