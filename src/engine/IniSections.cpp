@@ -520,7 +520,7 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
     if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
-  SectionOnDisk disk{LoadForChange(run.app, origin ? origin->file : run.CurrentPreset->FilePath)};
+  SectionOnDisk disk{LoadForChange(run.app, origin ? origin->file.path : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;

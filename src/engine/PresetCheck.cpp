@@ -66,7 +66,23 @@ void PresetChecker::Report(const std::wstring& file, int line, const std::wstrin
 }
 
 void PresetChecker::CheckFile(const std::wstring& path) {
-  if (!checked_.insert(path).second) return;
+  FileSystem& files = app_.Host.files();
+  preset_ = path;
+  folder_ = IdentifyFile(files, FolderOfPath(path));
+  CheckOnce(IdentifyFile(files, path));
+}
+
+bool PresetChecker::FirstVisit(const IncludeFile& file) {
+  const bool seen = std::any_of(checked_.begin(), checked_.end(), [&](const CheckedFile& checked) {
+    return SameFile(checked.folder, folder_) && SameFile(checked.file, file);
+  });
+  if (!seen) checked_.push_back({folder_, file});
+  return !seen;
+}
+
+void PresetChecker::CheckOnce(const IncludeFile& file) {
+  if (!FirstVisit(file)) return;
+  const std::wstring& path = file.path;
   std::string bytes;
   if (app_.Host.files().ReadWholeFile(path, bytes) != ReadResult::kOk) {
     Report(path, 0, L"cannot be read");
@@ -181,11 +197,10 @@ void PresetChecker::CheckRegistryLines(const std::wstring& file, const Section& 
 void PresetChecker::CheckInclude(const std::wstring& file, const Section& section) {
   std::wstring rest = section.name;
   CutField(rest);
-  std::wstring target = CutField(rest);
-  ExpandEnvironment(target, app_.Host.env());
-  if (!IsAbsolutePath(target)) target = FolderOfPath(file) + target;
-  if (!app_.Host.files().FileExists(target)) return Report(file, section.line, L"#include of a missing file " + Quoted(target));
-  CheckFile(target);
+  const std::wstring target = ResolveIncludePath(app_, CutField(rest), preset_);
+  FileSystem& files = app_.Host.files();
+  if (!files.FileExists(target)) return Report(file, section.line, L"#include of a missing file " + Quoted(target));
+  CheckOnce(IdentifyFile(files, target));
 }
 
 }  // namespace zv

@@ -6,11 +6,11 @@
 // sections the current forbidden settings would skip. Each problem is one
 // line "file:line: message".
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/AppContext.h"
+#include "engine/PresetRun.h"
 
 namespace zv {
 
@@ -18,7 +18,10 @@ class PresetChecker {
  public:
   explicit PresetChecker(AppContext& app) : app_(app) {}
 
-  // Checks the preset file and every file it includes.
+  // Checks the preset file and every file it includes, found as a run of
+  // that preset would find it. A file is checked once for all presets of
+  // one folder, whatever spelling of its path names it: the folder decides
+  // where its own relative includes lead.
   void CheckFile(const std::wstring& path);
   const std::vector<std::wstring>& Problems() const { return problems_; }
 
@@ -29,6 +32,14 @@ class PresetChecker {
     std::vector<std::pair<int, std::wstring>> body;  // line number, text
   };
 
+  // A file and the folder of the preset that led to it.
+  struct CheckedFile {
+    IncludeFile folder;
+    IncludeFile file;
+  };
+
+  void CheckOnce(const IncludeFile& file);
+  bool FirstVisit(const IncludeFile& file);
   void CheckSection(const std::wstring& file, const Section& section);
   void CheckFields(const std::wstring& file, const Section& section, const std::wstring& command);
   void CheckOperation(const std::wstring& file, const Section& section, const std::wstring& command);
@@ -38,7 +49,9 @@ class PresetChecker {
   void Report(const std::wstring& file, int line, const std::wstring& message);
 
   AppContext& app_;
-  std::set<std::wstring> checked_;
+  std::wstring preset_;  // the preset being checked
+  IncludeFile folder_;   // and its folder
+  std::vector<CheckedFile> checked_;
   std::vector<std::wstring> problems_;
 };
 

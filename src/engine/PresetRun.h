@@ -15,6 +15,14 @@
 
 namespace zv {
 
+// A file named by an "#include", the preset itself, or a preset's folder:
+// the path as resolved and what makes it that file or folder on disk
+// (nothing when the file system gives none, or nothing is there).
+struct IncludeFile {
+  std::wstring path;
+  std::optional<FileIdentity> identity;
+};
+
 class PresetRun {
  public:
   // `preset` may be null: commands then run with no preset around them.
@@ -34,8 +42,7 @@ class PresetRun {
   struct IncludedRange {
     int32_t first = 0;
     int32_t last = 0;
-    std::wstring file;
-    std::optional<FileIdentity> identity;  // nothing when the file system gives none
+    IncludeFile file;
   };
   std::vector<IncludedRange> IncludedRanges;
 

@@ -40,32 +40,13 @@ void Wait(AppContext& app, std::wstring rest) {
 // otherwise double it at every level.
 constexpr int32_t kMaxPresetSections = 10000;
 
-// A file named by an "#include", or the preset itself.
-struct IncludeFile {
-  std::wstring path;
-  std::optional<FileIdentity> identity;
-};
-
-IncludeFile IdentifyFile(FileSystem& files, std::wstring path) {
-  auto identity = files.IdentityOf(path);
-  return {std::move(path), identity};
-}
-
-// By the file system's identity, so that other spellings of a path, links
-// and ".." all name the same file; by the path only where there is none.
-bool SameFile(const IncludeFile& a, const std::wstring& path, const std::optional<FileIdentity>& identity) {
-  if (a.identity && identity) return *a.identity == *identity;
-  return kHostStyle == PathStyle::kWindows ? SameTextNoCase(a.path, path) : a.path == path;
-}
-
 // The preset file and every file whose inserted sections enclose the
 // current one.
 bool IsInIncludeChain(const PresetRun& run, const IncludeFile& file) {
-  const IncludeFile preset = IdentifyFile(run.app.Host.files(), run.CurrentPreset->FilePath);
-  if (SameFile(file, preset.path, preset.identity)) return true;
+  if (SameFile(file, IdentifyFile(run.app.Host.files(), run.CurrentPreset->FilePath))) return true;
   const int32_t current = run.CurrentPresetSection;
   return std::any_of(run.IncludedRanges.begin(), run.IncludedRanges.end(), [&](const auto& range) {
-    return range.first <= current && current <= range.last && SameFile(file, range.file, range.identity);
+    return range.first <= current && current <= range.last && SameFile(file, range.file);
   });
 }
 
@@ -81,7 +62,7 @@ void RecordInsertion(PresetRun& run, IncludeFile file, int32_t count) {
       range.last += count;
     }
   }
-  run.IncludedRanges.push_back({current + 1, current + count, std::move(file.path), file.identity});
+  run.IncludedRanges.push_back({current + 1, current + count, std::move(file)});
 }
 
 // #include and ix need the preset's document, which action lists do not
@@ -89,10 +70,8 @@ void RecordInsertion(PresetRun& run, IncludeFile file, int32_t count) {
 void Include(PresetRun& run, std::wstring rest) {
   TXIniDocument* preset = run.PresetDocument();
   if (!preset) return;
-  std::wstring file = CutField(rest);
-  ExpandEnvironment(file, run.app.Host.env());
-  if (!IsAbsolutePath(file)) file = FolderOfPath(run.CurrentPreset->FilePath) + file;
-  IncludeFile identified = IdentifyFile(run.app.Host.files(), std::move(file));
+  IncludeFile identified =
+      IdentifyFile(run.app.Host.files(), ResolveIncludePath(run.app, CutField(rest), run.CurrentPreset->FilePath));
   if (IsInIncludeChain(run, identified)) return;
   auto included = LoadXIni(run.app.Host.files(), identified.path);
   if (!included) return;
@@ -122,6 +101,21 @@ void ProcessDirective(SectionCall& call) {
 }  // namespace
 
 std::wstring CutField(std::wstring& rest) { return CutToken(rest, L"|"); }
+
+std::wstring ResolveIncludePath(AppContext& app, std::wstring field, const std::wstring& presetPath) {
+  ExpandEnvironment(field, app.Host.env());
+  return IsAbsolutePath(field) ? field : FolderOfPath(presetPath) + field;
+}
+
+IncludeFile IdentifyFile(FileSystem& files, std::wstring path) {
+  auto identity = files.IdentityOf(path);
+  return {std::move(path), identity};
+}
+
+bool SameFile(const IncludeFile& a, const IncludeFile& b) {
+  if (a.identity && b.identity) return *a.identity == *b.identity;
+  return kHostStyle == PathStyle::kWindows ? SameTextNoCase(a.path, b.path) : a.path == b.path;
+}
 
 bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defaultDirectory,
                   const std::wstring& defaultFile, std::wstring& file) {

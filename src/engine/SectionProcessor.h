@@ -41,4 +41,17 @@ std::wstring CutField(std::wstring& rest);
 bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defaultDirectory,
                   const std::wstring& defaultFile, std::wstring& file);
 
+// The file an "#include" names by `field`: %NAME% expanded, and a relative
+// path taken from the folder of `presetPath`, the preset being applied, also
+// when an included file holds the directive. The preset checker resolves
+// with it too, so it reads what a run would.
+std::wstring ResolveIncludePath(AppContext& app, std::wstring field, const std::wstring& presetPath);
+
+// The path with the file system's identity of what it names.
+IncludeFile IdentifyFile(FileSystem& files, std::wstring path);
+
+// By the file system's identity, so that other spellings of a path, links
+// and ".." all name the same file; by the path only where either has none.
+bool SameFile(const IncludeFile& a, const IncludeFile& b);
+
 }  // namespace zv

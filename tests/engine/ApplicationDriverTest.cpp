@@ -145,6 +145,15 @@ TEST_F(ApplicationDriverTest, IncludeAsLastSectionAndNestedIncludes) {
   EXPECT_EQ(RanSections(), (Lines{L"[xFirst]", L"[#include|a.zv]", L"[xA1]", L"[#include|b.zv]", L"[xB]", L"[xA2]"}));
 }
 
+// An included file elsewhere does not move where relative paths lead.
+TEST_F(ApplicationDriverTest, NestedIncludesLeadFromThePresetsFolder) {
+  dir_.WriteText(L"Sub\\a.zv", L"[#include|b.zv]\r\n");
+  dir_.WriteText(L"b.zv", L"[xB]\r\n");
+  dir_.WriteText(L"Sub\\b.zv", L"[xSubB]\r\n");
+  ApplyPreset(app_, MakePreset(L"main.zv", L"[#include|Sub\\a.zv]\r\n"));
+  EXPECT_EQ(RanSections(), (Lines{L"[#include|Sub\\a.zv]", L"[#include|b.zv]", L"[xB]"}));
+}
+
 TEST_F(ApplicationDriverTest, IncludeCyclesStop) {
   struct Case {
     std::wstring main, a, b;
@@ -170,12 +179,7 @@ TEST_F(ApplicationDriverTest, IncludeCyclesStop) {
 
 // The file system decides what is the same file, not the spelling.
 TEST_F(ApplicationDriverTest, IncludeCyclesStopUnderEverySpelling) {
-  dir_.MakeFolder(L"Sub");
-  std::wstring folderName = dir_.path().substr(0, dir_.path().size() - 1);
-  folderName = folderName.substr(folderName.find_last_of(L"\\/") + 1);
-  const std::wstring spellings[] = {L".\\main.zv", L".\\.\\main.zv", L"Sub\\..\\main.zv",
-                                    L"..\\" + folderName + L"\\main.zv", L"Sub\\..\\.\\main.zv"};
-  for (const auto& spelling : spellings) {
+  for (const auto& spelling : dir_.OtherSpellings(L"main.zv")) {
     log_.lines.clear();
     ApplyPreset(app_, MakePreset(L"main.zv", L"[xM]\r\n[#include|" + spelling + L"]\r\n"));
     EXPECT_EQ(RanSections(), (Lines{L"[xM]", L"[#include|" + spelling + L"]"})) << spelling;

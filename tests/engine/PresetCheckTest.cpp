@@ -15,12 +15,18 @@ using Lines = std::vector<std::wstring>;
 
 class PresetCheckTest : public test::AppFixture {
  protected:
+  // The problems of the presets at these relative paths, checked by one
+  // checker as /check checks a catalogue.
+  Lines CheckPresets(std::initializer_list<const wchar_t*> presets) {
+    PresetChecker checker(app_);
+    for (const wchar_t* preset : presets) checker.CheckFile(dir_.Path(preset));
+    return checker.Problems();
+  }
+
   // The problems of the preset "p.zv" holding `text`, with "$" for its path.
   Lines Check(const std::wstring& text) {
     dir_.WriteText(L"p.zv", text);
-    PresetChecker checker(app_);
-    checker.CheckFile(dir_.Path(L"p.zv"));
-    Lines problems = checker.Problems();
+    Lines problems = CheckPresets({L"p.zv"});
     const std::wstring self = dir_.Path(L"p.zv");
     for (std::wstring& line : problems)
       if (line.starts_with(self)) line.replace(0, self.size(), L"$");
@@ -60,6 +66,41 @@ TEST_F(PresetCheckTest, EachProblemIsOneLine) {
 TEST_F(PresetCheckTest, IncludedFilesAreCheckedOnce) {
   dir_.WriteText(L"a.zv", L"[#include|p.zv]\r\n[qq]\r\n");
   EXPECT_EQ(Check(L"[#include|a.zv]\r\n[#include|a.zv]\r\n"), (Lines{dir_.Path(L"a.zv") + L":2: unknown section command \"qq\""}));
+}
+
+// Relative paths lead from the preset's folder, also in an included file
+// elsewhere, as in a run of the preset.
+TEST_F(PresetCheckTest, NestedIncludesLeadFromThePresetsFolder) {
+  dir_.WriteText(L"Sub\\a.zv", L"[#include|b.zv]\r\n[#include|c.zv]\r\n");
+  dir_.WriteText(L"b.zv", L"[qq]\r\n");
+  dir_.WriteText(L"Sub\\b.zv", L"[zz]\r\n");
+  dir_.WriteText(L"Sub\\c.zv", L"");
+  EXPECT_EQ(Check(L"[#include|Sub\\a.zv]\r\n"),
+            (Lines{dir_.Path(L"b.zv") + L":1: unknown section command \"qq\"",
+                   dir_.path() + L"Sub\\a.zv:2: #include of a missing file \"" + dir_.Path(L"c.zv") + L"\""}));
+}
+
+// A file included by presets of two folders is checked for each folder,
+// since its relative includes lead elsewhere, and once for presets of one.
+TEST_F(PresetCheckTest, SharedIncludesAreCheckedOncePerPresetFolder) {
+  dir_.WriteText(L"common.inc", L"[#include|local.inc]\r\n");
+  for (const wchar_t* preset : {L"X\\p.zv", L"Y\\p.zv", L"Y\\q.zv"})
+    dir_.WriteText(preset, L"[#include|..\\common.inc]\r\n");
+  dir_.WriteText(L"X\\local.inc", L"");
+  EXPECT_EQ(CheckPresets({L"X\\p.zv", L"Y\\p.zv", L"Y\\q.zv"}),
+            (Lines{dir_.Path(L"Y\\") + L"..\\common.inc:1: #include of a missing file \"" + dir_.Path(L"Y\\local.inc") +
+                   L"\""}));
+}
+
+// The file system decides what is the same file, not the spelling: a preset
+// that includes itself, directly or through another file, is read once.
+TEST_F(PresetCheckTest, SelfIncludesAreCheckedOnceUnderEverySpelling) {
+  for (const auto& spelling : dir_.OtherSpellings(L"p.zv")) {
+    dir_.WriteText(L"a.zv", L"[#include|" + spelling + L"]\r\n");
+    EXPECT_EQ(Check(L"[#include|" + spelling + L"]\r\n[#include|a.zv]\r\n[zz]\r\n"),
+              Lines{L"$:3: unknown section command \"zz\""})
+        << spelling;
+  }
 }
 
 TEST_F(PresetCheckTest, ForbiddenSectionsAreNamed) {

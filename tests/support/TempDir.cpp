@@ -77,4 +77,12 @@ bool TempDir::Exists(std::wstring_view relative) const { return fs::exists(ToFsP
 
 void TempDir::MakeFolder(std::wstring_view relative) const { fs::create_directories(ToFsPath(Path(relative))); }
 
+std::vector<std::wstring> TempDir::OtherSpellings(const std::wstring& name) const {
+  MakeFolder(L"Sub");
+  std::wstring folderName = path_.substr(0, path_.size() - 1);
+  folderName = folderName.substr(folderName.find_last_of(L"\\/") + 1);
+  return {L".\\" + name, L".\\.\\" + name, L"Sub\\..\\" + name, L"..\\" + folderName + L"\\" + name,
+          L"Sub\\..\\.\\" + name};
+}
+
 }  // namespace zv::test

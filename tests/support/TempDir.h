@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::test {
 
@@ -25,6 +26,9 @@ class TempDir {
   std::string ReadBytes(std::wstring_view relative) const;
   bool Exists(std::wstring_view relative) const;
   void MakeFolder(std::wstring_view relative) const;
+  // Relative paths, as presets write them, that name `name` in this folder
+  // through "." and ".." (by way of a folder Sub, which this makes).
+  std::vector<std::wstring> OtherSpellings(const std::wstring& name) const;
 
  private:
   std::wstring path_;
