@@ -21,6 +21,6 @@ void AppContext::LogMessage(int number, const std::wstring& argument) {
   AddLogLine(0, FormatLogMessage(Language.LogMessages[static_cast<size_t>(number)], argument));
 }
 
-void AppContext::ReportFailedWrite(const std::wstring& file) { LogMessage(lmActionFailed, file); }
+void AppContext::ReportFailedFile(const std::wstring& file) { LogMessage(lmActionFailed, file); }
 
 }  // namespace zv

@@ -62,9 +62,11 @@ class AppContext {
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
   // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
-  // Logs message 17 with the file of a save or copy that failed, which
-  // fails its section in the run's record (and so "/strict").
-  void ReportFailedWrite(const std::wstring& file);
+  // Logs message 17 with a file that a command failed on: one it could not
+  // read, save, copy or append to, or refused because it is no plain file
+  // (a device, a FIFO, a folder). It fails the section in the run's record
+  // (and so "/strict").
+  void ReportFailedFile(const std::wstring& file);
 
  private:
   std::vector<std::unique_ptr<LogSink>> ownedSinks_;

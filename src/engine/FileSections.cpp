@@ -99,7 +99,7 @@ struct FolderCopyRule {
   bool stopOnFailure;
   bool replaceOrAdd;   // Overwrite for a copy, AddMissing for an update
   bool moves;          // the source tree goes once the copy is complete
-  bool reportFailure;  // message 14
+  bool reportExisted;  // message 14
 };
 
 constexpr FolderCopyRule kFolderCopyRules[] = {
@@ -121,6 +121,8 @@ bool CopyFolderOfLine(AppContext& app, const std::wstring& source, const std::ws
   return moved;
 }
 
+// A tree that was not copied whole is reported once, by its source folder:
+// file by file, a target that cannot be written would log the whole tree.
 void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule& rule) {
   if (!IsFolderPath(line.target) || HasWildcard(line.source) || HasWildcard(line.target)) {
     app.LogMessage(lmWrongArguments, line.text);
@@ -133,8 +135,9 @@ void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule&
     app.LogMessage(lmWrongArguments, line.text);
     return;
   }
-  const bool copied = CopyFolderOfLine(app, line.source, target, rule);
-  if (!copied && rule.reportFailure) app.LogMessage(lmFolderExisted, target);
+  if (CopyFolderOfLine(app, line.source, target, rule)) return;
+  if (rule.reportExisted) app.LogMessage(lmFolderExisted, target);
+  app.ReportFailedFile(line.source);
 }
 
 // --- The copy family on a file or mask source.
@@ -194,7 +197,7 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
       isMask ? MatchingFiles(app.Host.files(), line.source) : std::vector{line.source};
   for (const std::wstring& file : sources) {
     const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
-    if (!CopyFileOfLine(app, rule, file, target)) app.ReportFailedWrite(file);
+    if (!CopyFileOfLine(app, rule, file, target)) app.ReportFailedFile(file);
   }
 }
 
@@ -208,6 +211,15 @@ void CopyLine(AppContext& app, const FileLine& line) {
 
 // --- Append ("A" creates the target, "a" needs it).
 
+// True when the source's bytes were appended, or when "a" found no target
+// to append to, which is no failure. Anything else at the target, a folder
+// or a device among them, is tried and refused.
+bool AppendFileOfLine(FileSystem& files, const FileLine& line, bool create) {
+  if (!create && !files.FileExists(line.target) && !files.FolderExists(line.target)) return true;
+  return files.AppendFileContents(line.source, line.target, create);
+}
+
+// Like a copy, a failed append is reported by its source.
 void AppendLine(AppContext& app, const FileLine& line) {
   if (line.sourceEmpty || line.targetEmpty) return;
   const bool sourceIsFolder = IsFolderPath(line.source);
@@ -217,13 +229,14 @@ void AppendLine(AppContext& app, const FileLine& line) {
   }
   const bool create = line.letter == L'A';
   FileSystem& files = app.Host.files();
+  bool appended = true;
   if (!sourceIsFolder) {
     // Wildcards are not expanded here; such a path names no file.
-    if (!HasWildcard(line.source) && !HasWildcard(line.target))
-      files.AppendFileContents(line.source, line.target, create);
+    if (!HasWildcard(line.source) && !HasWildcard(line.target)) appended = AppendFileOfLine(files, line, create);
   } else if (create || files.FolderExists(line.target)) {
-    CopyFolderTree(files, line.source, line.target, false, false);
+    appended = CopyFolderTree(files, line.source, line.target, false, false);
   }
+  if (!appended) app.ReportFailedFile(line.source);
 }
 
 // --- Delete, create and empty: each given path on its own.
@@ -245,14 +258,21 @@ void DeleteLine(AppContext& app, const FileLine& line) {
   });
 }
 
+// "e" leaves a plain file that is there alone; whatever else keeps a file
+// from being made or emptied (no plain file at the path, no folder for it)
+// is reported.
+void CreateFileOfLine(AppContext& app, const std::wstring& path, bool empties) {
+  FileSystem& files = app.Host.files();
+  if (!files.CreateEmptyFile(path, empties) && (empties || !files.IsPlainFile(path))) app.ReportFailedFile(path);
+}
+
 void CreateLine(AppContext& app, const FileLine& line) {
   const bool empties = line.letter == L'E';
   FileSystem& files = app.Host.files();
   ForEachGivenPath(line, [&app, &files, empties](const std::wstring& path) {
     if (HasWildcard(path))
       app.LogMessage(lmWrongArguments, path);
-    else if (!IsFolderPath(path))
-      files.CreateEmptyFile(path, empties);
+    else if (!IsFolderPath(path)) CreateFileOfLine(app, path, empties);
     else if (empties && files.FolderExists(path))
       DeleteFolderTree(files, path, true, true, false);
     else

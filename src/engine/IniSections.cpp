@@ -16,7 +16,7 @@ constexpr bool kNoAutoSave = false;
 
 // A save that fails must not pass for done.
 void SaveOrReport(AppContext& app, TXIniDocument& doc) {
-  if (!doc.Save()) app.ReportFailedWrite(doc.FileName);
+  if (!doc.Save()) app.ReportFailedFile(doc.FileName);
 }
 
 void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
@@ -25,17 +25,18 @@ void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
 
 // A file the command changes is loaded under its lock, so that another run
 // changing it at the same time waits for this one's save instead of writing
-// over it. Nothing when the file cannot be read, or when the other run kept
-// it past the wait, which is reported.
+// over it. Nothing, reported, when the other run kept it past the wait or
+// the file cannot be read (no plain file among them): the command then
+// leaves it as it is.
 std::unique_ptr<TXIniDocument> LoadForChange(AppContext& app, const std::wstring& file) {
   FileSystem& files = app.Host.files();
   std::unique_ptr<FileLock> lock = files.LockForChange(file);
-  if (!lock) {
-    app.ReportFailedWrite(file);
+  auto doc = lock ? LoadXIni(files, file) : nullptr;
+  if (!doc) {
+    app.ReportFailedFile(file);
     return nullptr;
   }
-  auto doc = LoadXIni(files, file);
-  if (doc) doc->HeldLock = std::move(lock);
+  doc->HeldLock = std::move(lock);
   return doc;
 }
 
@@ -553,7 +554,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   TStringList given = c.lines;
   target->ExchangeSectionLines(given);
   if (!inOwnFile && !target->Save()) {
-    c.app.ReportFailedWrite(target->FileName);
+    c.app.ReportFailedFile(target->FileName);
     return;
   }
   *preset->SectionLines(c.run.CurrentPresetSection) = old;  // the driver took its Trailer off already

@@ -225,7 +225,7 @@ void ProcessRegistrySection(SectionCall& call) {
   for (const Operation& operation : kOperations) {
     if (operation.letter == letter) {
       operation.run(section, call.lines);
-      section.registry.Flush();
+      if (const auto failed = section.registry.Flush()) app.ReportFailedFile(*failed);
       return;
     }
   }

@@ -74,12 +74,15 @@ void Include(PresetRun& run, std::wstring rest) {
       IdentifyFile(run.app.Host.files(), ResolveIncludePath(run.app, CutField(rest), run.CurrentPreset->FilePath));
   if (IsInIncludeChain(run, identified)) return;
   auto included = LoadXIni(run.app.Host.files(), identified.path);
-  if (!included) return;
+  if (!included) {
+    run.app.ReportFailedFile(identified.path);
+    return;
+  }
   included->AutoSave = false;  // the included file is only read
   StripConfigurationSections(*included);
   const int32_t count = included->LastSectionIndex();
   if (count > kMaxPresetSections - preset->LastSectionIndex()) {
-    run.app.LogMessage(lmActionFailed, identified.path);
+    run.app.ReportFailedFile(identified.path);
     return;
   }
   for (int32_t k = 1; k <= count; ++k) {

@@ -19,7 +19,7 @@ class JournalRegistry : public RegistryService, private RegistryWatcher {
       : inner_(inner), entry_(std::move(entry)) {}
 
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override;
-  void Flush() override { inner_.Flush(); }
+  std::optional<std::wstring> Flush() override { return inner_.Flush(); }
 
  private:
   void BeforeKeyCreated(const std::wstring& path) override;

@@ -82,6 +82,9 @@ class FileSystem {
   // Present and not a folder / present and a folder.
   virtual bool FileExists(const std::wstring& path) = 0;
   virtual bool FolderExists(const std::wstring& path) = 0;
+  // Present and a plain file (or a link to one), which is all a command may
+  // read or write: not a device, FIFO, socket or folder.
+  virtual bool IsPlainFile(const std::wstring& path) = 0;
   // The entries of `folder`, without "." and "..", or nothing when the
   // folder cannot be opened (so an unreadable folder is not mistaken for an
   // empty one). Linux sorts them by a case-insensitive name comparison, as

@@ -27,6 +27,7 @@ class FileSystemWrapper : public FileSystem {
   }
   bool FileExists(const std::wstring& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::wstring& path) override { return inner_.FolderExists(path); }
+  bool IsPlainFile(const std::wstring& path) override { return inner_.IsPlainFile(path); }
   std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) override {
     return inner_.TryListFolder(folder);
   }

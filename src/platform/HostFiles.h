@@ -31,6 +31,7 @@ std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path);
 bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget);
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
+bool IsPlainFile(const std::wstring& path);
 std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder);
 bool CreateFolder(const std::wstring& path);
 CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists);

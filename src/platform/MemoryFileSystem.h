@@ -28,6 +28,8 @@ class MemoryFileSystem : public FileSystem {
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;
   bool FileExists(const std::wstring& path) override;
   bool FolderExists(const std::wstring& path) override;
+  // It holds plain files and folders only.
+  bool IsPlainFile(const std::wstring& path) override { return FileExists(path); }
   std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) override;
   bool CreateFolder(const std::wstring& path) override;
   CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;

@@ -43,9 +43,12 @@ void OverlayFileSystem::Put(const std::wstring& path, Kind kind, std::string byt
       Node{kind, NameOfPath(path), std::move(bytes), serial_, kOverlayTimeBase + static_cast<int64_t>(serial_)};
 }
 
+// What is no plain file below (a device, a FIFO) is refused as the file
+// system below refuses it, so that a dry run logs what a real run would.
 bool OverlayFileSystem::WriteBytes(const std::wstring& path, std::string bytes, std::optional<int64_t> writeTime) {
   const std::wstring key = PathKeyOf(path);
-  if (KindOf(path) == Kind::kFolder || !ParentExists(key)) return false;
+  const Kind kind = KindOf(path);
+  if (kind == Kind::kFolder || (kind == Kind::kFile && !IsPlainFile(path)) || !ParentExists(key)) return false;
   Put(path, Kind::kFile, std::move(bytes));
   if (writeTime) nodes_[key].writeTime = *writeTime;
   return true;
@@ -92,6 +95,11 @@ bool OverlayFileSystem::AppendFileContents(const std::wstring& source, const std
 bool OverlayFileSystem::FileExists(const std::wstring& path) { return KindOf(path) == Kind::kFile; }
 
 bool OverlayFileSystem::FolderExists(const std::wstring& path) { return KindOf(path) == Kind::kFolder; }
+
+bool OverlayFileSystem::IsPlainFile(const std::wstring& path) {
+  const Node* node = Find(PathKeyOf(path));
+  return node ? node->kind == Kind::kFile : inner_.IsPlainFile(path);
+}
 
 std::optional<std::vector<FolderEntry>> OverlayFileSystem::TryListFolder(const std::wstring& folder) {
   const std::wstring key = PathKeyOf(folder);

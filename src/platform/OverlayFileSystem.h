@@ -24,6 +24,7 @@ class OverlayFileSystem : public FileSystemWrapper {
   bool AppendFileContents(const std::wstring& source, const std::wstring& target, bool createTarget) override;
   bool FileExists(const std::wstring& path) override;
   bool FolderExists(const std::wstring& path) override;
+  bool IsPlainFile(const std::wstring& path) override;
   std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) override;
   bool CreateFolder(const std::wstring& path) override;
   CopyResult CopySingleFile(const std::wstring& source, const std::wstring& target, bool failIfExists) override;

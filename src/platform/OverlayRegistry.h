@@ -18,7 +18,9 @@ class OverlayRegistry : public RegistryService {
   explicit OverlayRegistry(RegistryService& inner) : inner_(inner) {}
 
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override;
-  void Flush() override {}
+  // Nothing below is ever changed, so the registry below has nothing to
+  // write: it only tells, as in a real run, when its file cannot be read.
+  std::optional<std::wstring> Flush() override { return inner_.Flush(); }
 
   struct KeyState {
     bool exists = true;

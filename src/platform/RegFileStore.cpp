@@ -42,8 +42,14 @@ class RegFileStore final : public RegistryService {
     return node ? std::make_unique<FileKey>(*this, std::move(node), kKeyAllAccess) : nullptr;
   }
 
-  void Flush() override {
-    if (state_ == State::kReady && changed_ && files_.WriteFileAtomic(path_, FormatRegFile(hive_))) changed_ = false;
+  // A write that failed is tried again at the next call, as the changes
+  // are still only in memory.
+  std::optional<std::wstring> Flush() override {
+    if (state_ == State::kUnusable) return path_;
+    if (state_ != State::kReady || !changed_) return std::nullopt;
+    if (!files_.WriteFileAtomic(path_, FormatRegFile(hive_))) return path_;
+    changed_ = false;
+    return std::nullopt;
   }
 
   void MarkChanged() { changed_ = true; }

@@ -32,7 +32,7 @@ class RegistryChangeRecorder : public RegistryService, private RegistryWatcher {
   explicit RegistryChangeRecorder(RegistryService& inner) : inner_(inner) {}
 
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override;
-  void Flush() override { inner_.Flush(); }
+  std::optional<std::wstring> Flush() override { return inner_.Flush(); }
 
   // The keys that differ now from before their first change, in that order,
   // each with only the values that differ.

@@ -106,8 +106,11 @@ class RegistryService {
   // nullptr for any other number or when the registry cannot be used.
   virtual std::unique_ptr<RegistryKey> RootKey(uint32_t root) = 0;
   // Called after each registry command: makes its changes last. The Windows
-  // registry needs nothing; the file registry writes its file here.
-  virtual void Flush() = 0;
+  // registry needs nothing; the file registry writes its file here. Gives
+  // the file registry's file when the command failed on it: the file could
+  // not be read (so nothing could be changed) or written. Nothing when the
+  // command's changes last.
+  virtual std::optional<std::wstring> Flush() = 0;
 };
 
 // The system's registry: on Windows the real one; on Linux the .reg file

@@ -26,6 +26,7 @@ class HostFileSystem : public FileSystem {
   }
   bool FileExists(const std::wstring& path) override { return zv::FileExists(path); }
   bool FolderExists(const std::wstring& path) override { return zv::FolderExists(path); }
+  bool IsPlainFile(const std::wstring& path) override { return zv::IsPlainFile(path); }
   std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) override {
     return zv::TryListFolder(folder);
   }

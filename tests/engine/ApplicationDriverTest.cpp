@@ -4,6 +4,7 @@
 
 #include "engine/ApplicationDriver.h"
 #include "support/AppFixture.h"
+#include "support/NoPlainFiles.h"
 #include "support/UnreadableFile.h"
 
 namespace zv {
@@ -189,6 +190,23 @@ TEST_F(ApplicationDriverTest, IncludeCyclesStopUnderEverySpelling) {
     ApplyPreset(app_, MakePreset(L"main.zv", L"[#include|a.zv]\r\n"));
     EXPECT_EQ(RanSections().size(), 3u) << spelling;
   }
+}
+
+// An included file that cannot be read, or that is no plain file, adds
+// nothing and is told with its path; the preset goes on.
+TEST_F(ApplicationDriverTest, IncludeOfAFileThatCannotBeReadIsReported) {
+  const test::UnreadableFile locked(dir_.Path(L"locked.inc"));
+  std::vector<std::wstring> files = test::NoPlainFiles(dir_);
+  files.push_back(dir_.Path(L"locked.inc"));
+  for (const std::wstring& file : files) {
+    log_.lines.clear();
+    ApplyPreset(app_, MakePreset(L"main.zv", L"[#include|" + file + L"]\r\n[xLast]\r\n"));
+    EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"main.zv\".", L" > Own sections of preset \"main.zv\".",
+                                   L"[#include|" + file + L"]", L"Action failed on \"" + file + L"\""},
+                                  Ran(L"xLast"),
+                                  {L" > Preset \"main.zv\" is applied."}}));
+  }
+  EXPECT_TRUE(locked.Untouched());
 }
 
 // Files that each include the next one ten times would make 11,110 sections.

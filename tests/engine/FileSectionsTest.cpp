@@ -10,7 +10,9 @@
 #include "foundation/TextUtils.h"
 #include "platform/Environment.h"
 #include "platform/HostFiles.h"
+#include "platform/OverlayFileSystem.h"
 #include "support/LogRecorder.h"
+#include "support/NoPlainFiles.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -248,9 +250,10 @@ TEST_F(FileSections, FolderMovesDeleteTheSourceOnlyAfterACompleteCopy) {
   dir.WriteBytes(L"two\\a.txt", "A");
   dir.WriteBytes(L"two\\z.txt", "Z");
   dir.MakeFolder(L"busy\\a.txt");  // one entry cannot be copied
-  EXPECT_TRUE(Run(L"fM", {L"two\\|busy\\"}).empty());
+  EXPECT_EQ(Run(L"fM", {L"two\\|busy\\"}), Lines{Message(lmActionFailed, At(L"two\\"))});
   EXPECT_EQ(Read(L"two\\a.txt"), "A");
-  EXPECT_EQ(Run(L"fm", {L"two\\|busy\\"}), Lines{Message(lmFolderExisted, At(L"busy\\"))});
+  EXPECT_EQ(Run(L"fm", {L"two\\|busy\\"}),
+            (Lines{Message(lmFolderExisted, At(L"busy\\")), Message(lmActionFailed, At(L"two\\"))}));
   EXPECT_EQ(Read(L"two\\z.txt"), "Z");
 
   dir.WriteBytes(L"three\\a.txt", "A");
@@ -305,15 +308,44 @@ TEST_F(FileSections, AMoveUpIntoTheParentKeepsASourceItWouldCopyIntoItself) {
   EXPECT_FALSE(Has(L"up\\inner"));
 
   dir.WriteBytes(L"p\\same\\same\\x.txt", "X");
-  EXPECT_TRUE(Run(L"fM", {L"p\\same\\|p\\"}).empty());
+  EXPECT_EQ(Run(L"fM", {L"p\\same\\|p\\"}), Lines{Message(lmActionFailed, At(L"p\\same\\"))});
   EXPECT_EQ(Read(L"p\\same\\same\\x.txt"), "X");
 }
 
 TEST_F(FileSections, FolderCopyFailureIsReportedForcAndm) {
   dir.WriteBytes(L"src\\a.txt", "A");
   dir.MakeFolder(L"out\\a.txt");
-  EXPECT_EQ(Run(L"fc", {L"src\\|out\\"}), Lines{Message(lmFolderExisted, At(L"out\\"))});
-  EXPECT_TRUE(Run(L"fC", {L"missing\\|out\\"}).empty());
+  EXPECT_EQ(Run(L"fc", {L"src\\|out\\"}),
+            (Lines{Message(lmFolderExisted, At(L"out\\")), Message(lmActionFailed, At(L"src\\"))}));
+  EXPECT_EQ(Run(L"fC", {L"missing\\|out\\"}), Lines{Message(lmActionFailed, At(L"missing\\"))});
+}
+
+// A tree that was not copied, moved or updated whole is told once, by its
+// source folder, however many of its files failed; c and m tell message 14
+// first. Here every letter meets a folder where a file goes or an older
+// read-only file it may not replace, and the sources stay.
+TEST_F(FileSections, FolderTreeFailuresAreReportedOnce) {
+  dir.WriteBytes(L"src\\a.txt", "new a");
+  dir.WriteBytes(L"src\\b.txt", "new b");
+  dir.MakeFolder(L"out\\a.txt");
+  dir.WriteBytes(L"out\\b.txt", "old b");
+  SetAge(L"out\\b.txt", 10);
+  MakeReadOnly(L"out\\b.txt");
+  const struct {
+    const wchar_t* section;
+    bool existed;  // message 14
+  } cases[] = {
+      {L"fC", false}, {L"fc", true},  {L"fM", false}, {L"fm", true},
+      {L"fU", false}, {L"fu", false}, {L"fA", false}, {L"fa", false},
+  };
+  for (const auto& c : cases) {
+    Lines log;
+    if (c.existed) log.push_back(Message(lmFolderExisted, At(L"out\\")));
+    log.push_back(Message(lmActionFailed, At(L"src\\")));
+    EXPECT_EQ(Run(c.section, {L"src\\|out\\"}), log) << c.section;
+    EXPECT_EQ(Read(L"src\\a.txt"), "new a") << c.section;
+  }
+  EXPECT_EQ(Read(L"out\\b.txt"), "old b");
 }
 
 TEST_F(FileSections, FolderUpdates) {
@@ -346,6 +378,65 @@ TEST_F(FileSections, AppendFilesAndFolders) {
   EXPECT_TRUE(Run(L"fA", {L"src\\|made\\"}).empty());
   EXPECT_EQ(Read(L"made\\x.txt"), "X");
   EXPECT_EQ(Run(L"fA", {L"src\\|b.txt"}), Lines{Message(lmWrongArguments, L"src\\|b.txt")});
+}
+
+// An append that fails is told by its source, as a copy is. "a" without its
+// target does nothing, which is no failure.
+TEST_F(FileSections, FailedAppendsAreReported) {
+  dir.WriteBytes(L"a.txt", "A");
+  dir.WriteBytes(L"b.txt", "B");
+  dir.MakeFolder(L"sub");
+  const struct {
+    const wchar_t* line;
+    const wchar_t* failed;  // nullptr: nothing is told
+  } cases[] = {
+      {L"a.txt|A|a.txt", L"a.txt"},              // the source itself
+      {L"a.txt|a|a.txt", L"a.txt"},              // the same with "a"
+      {L"a.txt|A|none\\b.txt", L"a.txt"},        // no folder for the target
+      {L"a.txt|a|sub", L"a.txt"},                // a folder where the target goes
+      {L"missing.txt|A|c.txt", L"missing.txt"},  // no source
+      {L"missing.txt|a|b.txt", L"missing.txt"},  // the same with "a"
+      {L"a.txt|a|none.txt", nullptr},            // no target for "a"
+  };
+  for (const auto& c : cases) {
+    const Lines log = c.failed ? Lines{Message(lmActionFailed, At(c.failed))} : Lines{};
+    EXPECT_EQ(Run(L"f", {c.line}), log) << c.line;
+  }
+  EXPECT_EQ(Read(L"a.txt"), "A");
+  EXPECT_EQ(Read(L"b.txt"), "B");
+  EXPECT_FALSE(Has(L"c.txt"));
+  EXPECT_FALSE(Has(L"none.txt"));
+}
+
+// A path that is no plain file is refused by every command that would read
+// or write it as a file, and told: by the source for appends and copies, by
+// the path itself for E and e. A dry run tells the same.
+TEST_F(FileSections, NoPlainFileIsRefusedAndReported) {
+  dir.WriteBytes(L"a.txt", "A");
+  OverlayFileSystem dryRun(SystemFileSystem());
+  for (const std::wstring& path : test::NoPlainFiles(dir)) {
+    const struct {
+      std::wstring line;
+      std::wstring failed;
+    } cases[] = {
+        {L"a.txt|A|" + path, At(L"a.txt")},
+        {L"a.txt|a|" + path, At(L"a.txt")},
+        {path + L"|A|b.txt", path},
+        {L"a.txt|C|" + path, At(L"a.txt")},
+        {path + L"|C|b.txt", path},
+        {path + L"|E|", path},
+        {path + L"|e|", path},
+    };
+    for (FileSystem* files : {&SystemFileSystem(), static_cast<FileSystem*>(&dryRun)}) {
+      app.Host.fileSystem = files;
+      for (const auto& c : cases)
+        EXPECT_EQ(Run(L"f", {c.line}), Lines{Message(lmActionFailed, c.failed)})
+            << c.line << (files == &dryRun ? " in a dry run" : "");
+    }
+    EXPECT_FALSE(SystemFileSystem().IsPlainFile(path)) << path;
+  }
+  EXPECT_EQ(Read(L"a.txt"), "A");
+  EXPECT_FALSE(Has(L"b.txt"));
 }
 
 TEST_F(FileSections, DeleteFolderRemovesReadOnlyFilesButAMaskDoesNot) {
@@ -392,6 +483,19 @@ TEST_F(FileSections, CreateAndEmpty) {
 
   EXPECT_EQ(Run(L"fe", {L"a?.txt|ok.txt"}), Lines{Message(lmWrongArguments, At(L"a?.txt"))});
   EXPECT_TRUE(Has(L"ok.txt"));
+}
+
+// A file E cannot make or empty, or e cannot make where no plain file is,
+// is told with its path: here one without its folder, and a folder where
+// the file goes.
+TEST_F(FileSections, CreateAndEmptyReportWhatTheyCannotDo) {
+  dir.MakeFolder(L"sub");
+  for (const wchar_t* section : {L"fE", L"fe"}) {
+    const Lines log = {Message(lmActionFailed, At(L"none\\x.txt")), Message(lmActionFailed, At(L"sub"))};
+    EXPECT_EQ(Run(section, {L"none\\x.txt|sub"}), log) << section;
+  }
+  EXPECT_FALSE(Has(L"none"));
+  EXPECT_TRUE(FolderExists(At(L"sub")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "support/FaultyFileSystem.h"
 #include "support/LogRecorder.h"
+#include "support/NoPlainFiles.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -305,8 +306,8 @@ TEST_F(IniSectionsTest, UnknownLettersAndMissingFile) {
   });
 }
 
-// A file that exists but cannot be read is never replaced, and nothing new
-// is logged.
+// A file that exists but cannot be read, or that is no plain file, is never
+// replaced, and each command tells it with the file.
 TEST_F(IniSectionsTest, UnreadableTargetIsLeftAlone) {
   const std::wstring commands[] = {
       L"ia|u.ini|S", L"ia|u.ini", L"im|u.ini|S", L"im|u.ini", L"ir|u.ini|S", L"ir|u.ini", L"id|u.ini|S",
@@ -314,14 +315,23 @@ TEST_F(IniSectionsTest, UnreadableTargetIsLeftAlone) {
       L"iD|u.ini",   L"iM|u.ini|S", L"IN|u.ini|S", L"Ia|u.ini|S", L"ID|u.ini|S", L"Ix|u.ini|S",
   };
   const test::UnreadableFile locked(dir.Path(L"u.ini"));
-  for (const std::wstring& name : commands) {
-    for (const TStringList& lines : {TStringList{}, TStringList{L"S]k=1"}}) {
-      log.lines.clear();
-      Run(name, lines);
-      EXPECT_EQ(log.lines, std::vector<std::wstring>{L"[" + name + L"]"}) << WideToUtf8(name);
+  std::vector<std::wstring> targets = test::NoPlainFiles(dir);
+  const size_t entries = ListFolder(SystemFileSystem(), dir.path()).size();
+  targets.push_back(dir.Path(L"u.ini"));
+  for (const std::wstring& target : targets) {
+    const std::wstring failed = FormatLogMessage(DefaultLogMessages()[lmActionFailed], target);
+    for (std::wstring name : commands) {
+      name.replace(name.find(L"u.ini"), 5, target);
+      for (const TStringList& lines : {TStringList{}, TStringList{L"S]k=1"}}) {
+        log.lines.clear();
+        Run(name, lines);
+        EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[" + name + L"]", failed})) << WideToUtf8(name);
+      }
     }
   }
   EXPECT_TRUE(locked.Untouched());
+  for (const std::wstring& target : test::NoPlainFiles(dir)) EXPECT_FALSE(SystemFileSystem().IsPlainFile(target));
+  EXPECT_EQ(ListFolder(SystemFileSystem(), dir.path()).size(), entries) << "nothing was made beside them";
 }
 
 // A file that exists but cannot be read is never replaced, nor is a write
@@ -477,7 +487,8 @@ TEST_F(IniRedirectionTest, UnreadableAlternateFileStopsTheCommand) {
   const std::string before = dir.ReadBytes(L"a.ini");
   const test::UnreadableFile locked(dir.Path(L"alt.ini"));
   Run(L"Id|a.ini|Main", {L"k"});
-  EXPECT_EQ(log.lines, std::vector<std::wstring>{L"[Id|a.ini|Main]"});
+  const std::wstring failed = FormatLogMessage(DefaultLogMessages()[lmActionFailed], dir.Path(L"alt.ini"));
+  EXPECT_EQ(log.lines, (std::vector<std::wstring>{L"[Id|a.ini|Main]", failed}));
   EXPECT_EQ(dir.ReadBytes(L"a.ini"), before);
   EXPECT_TRUE(locked.Untouched());
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/SectionProcessor.h"
+#include "platform/HostFiles.h"
+#include "platform/OverlayRegistry.h"
 #include "platform/RegFileStore.h"
+#include "platform/Text.h"
 #include "support/LogRecorder.h"
+#include "support/NoPlainFiles.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
@@ -255,6 +260,46 @@ TEST_P(RegistrySectionsTest, LineForm) {
 
 INSTANTIATE_TEST_SUITE_P(Registries, RegistrySectionsTest, testing::ValuesIn(test::TestableRegistryKinds()),
                          [](const auto& info) { return test::RegistryKindName(info.param); });
+
+// The file registry's file fails each command that needs it, told with the
+// file: one that cannot be read (no plain file among them) fails every
+// command, and a dry run finds it too; one that cannot be written fails the
+// commands that change something.
+TEST(RegistrySections, ARegistryFileThatCannotBeUsedIsReported) {
+  test::TempDir dir;
+  dir.WriteBytes(L"ro.reg", "");
+  std::filesystem::permissions(NativePath(dir.Path(L"ro.reg")), std::filesystem::perms::owner_read);
+  struct Case {
+    std::wstring file;
+    bool readable;
+  };
+  std::vector<Case> cases = {{dir.Path(L"ro.reg"), true}, {dir.Path(L"none\\registry.reg"), true}};
+  for (const std::wstring& file : test::NoPlainFiles(dir)) cases.push_back({file, false});
+  const std::wstring write = L"rm|HKCU\\Software\\Zarvo", read = L"rd|HKCU\\Software\\Zarvo";
+  // Each command on a registry of its own, so none sees what another kept
+  // in memory.
+  const auto logOf = [&dir](const std::wstring& file, const std::wstring& name, bool dryRun) {
+    const auto store = NewRegFileRegistryService(SystemFileSystem(), file);
+    OverlayRegistry overlay(*store);
+    AppContext app(HostContext{dir.path(), dir.path()});
+    test::LogRecorder log(app.Progress);
+    app.Services.registry = dryRun ? &overlay : store.get();
+    PresetRun run(app);
+    ProcessSection(run, name, {LR"("A"="1")"}, L"", L"");
+    return log.lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.file));
+    const std::wstring failed = L"Action failed on \"" + c.file + L"\"";
+    EXPECT_EQ(logOf(c.file, write, false), (std::vector<std::wstring>{L"[" + write + L"]", failed}));
+    std::vector<std::wstring> readLog = {L"[" + read + L"]"};
+    if (!c.readable) readLog.push_back(failed);
+    EXPECT_EQ(logOf(c.file, read, false), readLog);
+    if (c.readable) continue;
+    EXPECT_EQ(logOf(c.file, write, true), (std::vector<std::wstring>{L"[" + write + L"]", failed})) << "a dry run";
+  }
+  EXPECT_EQ(dir.ReadBytes(L"ro.reg"), "");
+}
 
 TEST(RegistrySections, WithoutARegistryNothingHappens) {
   test::TempDir dir;

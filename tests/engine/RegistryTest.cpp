@@ -250,7 +250,7 @@ class RefusingRegistry : public RegistryService {
   std::unique_ptr<RegistryKey> RootKey(uint32_t root) override {
     return RefusingKey::Wrap(inner_.RootKey(root), refused_);
   }
-  void Flush() override { inner_.Flush(); }
+  std::optional<std::wstring> Flush() override { return inner_.Flush(); }
 
  private:
   RegistryService& inner_;

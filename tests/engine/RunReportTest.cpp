@@ -72,9 +72,11 @@ TEST_F(RunReportTest, StrictExitCodes) {
       {L"[im|a.ini|S]\r\nk=1\r\n", 0, 0},
       {L"[zz]\r\n", 0, 1},                       // not implemented
       {L"[fd]\r\nmissing.txt\r\n", 0, 1},        // wrong arguments
-      {L"[fC||out]\r\n*.none|\r\n", 0, 0},        // nothing matched: nothing failed
-      {L"[x]\r\n", 0, 1},                         // forbidden below
-      {L"[im|none\\a.ini|S]\r\nk=1\r\n", 0, 1},   // the save fails: no such folder
+      {L"[fC||out]\r\n*.none|\r\n", 0, 0},       // nothing matched: nothing failed
+      {L"[x]\r\n", 0, 1},                        // forbidden below
+      {L"[im|none\\a.ini|S]\r\nk=1\r\n", 0, 1},  // the save fails: no such folder
+      {L"[fA]\r\nnone.txt|a.txt\r\n", 0, 1},     // the append has no source
+      {L"[fC]\r\nnone\\|out\\\r\n", 0, 1},       // the tree copy has no source
   };
   for (const auto& c : cases) {
     dir_.WriteText(L"p.zv", c.preset);

@@ -97,6 +97,7 @@ TEST(FileSystem, WritingThroughALinkChangesItsTarget) {
   TempDir dir;
   dir.WriteBytes(L"real.ini", "old");
   std::filesystem::create_symlink("real.ini", NativePath(dir.Path(L"link.ini")));
+  EXPECT_TRUE(IsPlainFile(dir.Path(L"link.ini")));
   ASSERT_TRUE(WriteFileAtomic(dir.Path(L"link.ini"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(NativePath(dir.Path(L"link.ini"))));
   EXPECT_EQ(dir.ReadBytes(L"real.ini"), "new");

@@ -74,6 +74,9 @@ TEST_P(FileSystemContract, WritesNeedTheirFolderAndReadBack) {
   EXPECT_FALSE(files_.WriteFileAtomic(At(L"sub"), "no")) << "a folder is not replaced";
   EXPECT_TRUE(files_.FolderExists(At(L"sub")));
   EXPECT_FALSE(files_.FileExists(At(L"sub")));
+  EXPECT_TRUE(files_.IsPlainFile(At(L"sub") + kSep + L"a.ini"));
+  EXPECT_FALSE(files_.IsPlainFile(At(L"sub")));
+  EXPECT_FALSE(files_.IsPlainFile(At(L"none")));
 }
 
 TEST_P(FileSystemContract, CopiesKeepTheTimeAndRefuseWhatTheyMust) {
@@ -174,6 +177,8 @@ TEST(OverlayFileSystem, NothingReachesTheFileSystemBelow) {
   EXPECT_EQ(large.View(), "");
   EXPECT_EQ(overlay.ReadWholeFileLarge(kMemoryRoot + L"n", large), ReadResult::kMissing) << "a folder is no file";
   EXPECT_FALSE(overlay.FileExists(kMemoryRoot + L"d" + kSep + L"gone.txt"));
+  EXPECT_FALSE(overlay.IsPlainFile(kMemoryRoot + L"d" + kSep + L"gone.txt"));
+  EXPECT_TRUE(overlay.IsPlainFile(kMemoryRoot + L"n" + kSep + L"c.ini"));
   EXPECT_FALSE(overlay.FolderExists(kMemoryRoot + L"d"));
   std::vector<std::wstring> names;
   for (const FolderEntry& entry : ListFolder(overlay, kMemoryRoot)) names.push_back(entry.name);

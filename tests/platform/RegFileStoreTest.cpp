@@ -160,7 +160,8 @@ TEST_F(RegFileStoreTest, ReadsUtf8AndEmptyFiles) {
   EXPECT_EQ(DumpAll(*NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"empty.reg"))), L"");
 }
 
-// A file that is not understood or cannot be read is never written.
+// A file that is not understood or cannot be read is never written, and
+// each Flush names it.
 TEST_F(RegFileStoreTest, FilesNotUnderstoodAreLeftAlone) {
   const std::wstring bad[] = {
       L"[HKEY_CURRENT_USER\\S]\r\n",
@@ -185,29 +186,30 @@ TEST_F(RegFileStoreTest, FilesNotUnderstoodAreLeftAlone) {
     dir.WriteBytes(L"bad.reg", bytes);
     const auto service = NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"bad.reg"));
     EXPECT_EQ(service->RootKey(kHkcu), nullptr) << text;
-    service->Flush();
+    EXPECT_EQ(service->Flush(), dir.Path(L"bad.reg")) << text;
     EXPECT_EQ(dir.ReadBytes(L"bad.reg"), bytes) << text;
   }
   test::UnreadableFile locked(dir.Path(L"locked.reg"));
   const auto service = NewRegFileRegistryService(SystemFileSystem(), dir.Path(L"locked.reg"));
   EXPECT_EQ(service->RootKey(kHkcu), nullptr);
-  service->Flush();
+  EXPECT_EQ(service->Flush(), dir.Path(L"locked.reg"));
   EXPECT_TRUE(locked.Untouched());
 }
 
 TEST_F(RegFileStoreTest, WritesOnlyAfterChanges) {
   ASSERT_NE(store->RootKey(kHkcu), nullptr);
   EXPECT_EQ(store->RootKey(kHkcu)->OpenKey(L"Software", kKeyRead), nullptr);
-  store->Flush();
+  EXPECT_EQ(store->Flush(), std::nullopt);
   EXPECT_FALSE(dir.Exists(L"registry.reg"));
   Create(*store, kHkcu, L"Software");
-  store->Flush();
+  EXPECT_EQ(store->Flush(), std::nullopt);
   EXPECT_TRUE(dir.Exists(L"registry.reg"));
   EXPECT_EQ(store->RootKey(0x12345678u), nullptr);
 }
 
 // Whatever stands in front of the file system sees the file: here a dry
-// run's overlay keeps it off the disk, and a failed write is tried again.
+// run's overlay keeps it off the disk, and a failed write is named and
+// tried again.
 TEST_F(RegFileStoreTest, TheFileGoesThroughTheFileSystemItIsGiven) {
   dir.WriteBytes(L"registry.reg", FileBytes(L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Old]\r\n\r\n"));
   const std::string before = dir.ReadBytes(L"registry.reg");
@@ -216,9 +218,9 @@ TEST_F(RegFileStoreTest, TheFileGoesThroughTheFileSystemItIsGiven) {
   const auto service = NewRegFileRegistryService(faulty, file);
   Create(*service, kHkcu, L"New");
   faulty.failWrites = true;
-  service->Flush();
+  EXPECT_EQ(service->Flush(), file);
   faulty.failWrites = false;
-  service->Flush();
+  EXPECT_EQ(service->Flush(), std::nullopt);
   service->Flush();  // nothing changed since the last write
   EXPECT_EQ(faulty.writeAttempts, 2);
   EXPECT_EQ(DumpAll(*NewRegFileRegistryService(overlay, file)), L"<HKEY_CURRENT_USER>\n[New]\n[Old]\n");

@@ -268,6 +268,11 @@ bool FolderExists(const std::wstring& path) {
   return StatPath(NativePath(path), st) && S_ISDIR(st.st_mode);
 }
 
+bool IsPlainFile(const std::wstring& path) {
+  struct stat st;
+  return StatPath(NativePath(path), st) && S_ISREG(st.st_mode);
+}
+
 std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   const std::string base = NativePath(WithTrailingSlash(folder));
   DIR* dir = ::opendir(base.c_str());

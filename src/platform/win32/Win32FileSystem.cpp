@@ -140,6 +140,9 @@ bool FolderExists(const std::wstring& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Only devices answer to names that are no files on a disk.
+bool IsPlainFile(const std::wstring& path) { return !IsDevicePath(path) && FileExists(path); }
+
 std::optional<std::vector<FolderEntry>> TryListFolder(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
   win::OwnedFind find(FindFirstFileW(NativePath(WithTrailingBackslash(folder) + L"*").c_str(), &data));

@@ -121,7 +121,7 @@ class Win32Registry final : public RegistryService {
     return std::make_unique<Win32Key>(key);
   }
 
-  void Flush() override {}
+  std::optional<std::wstring> Flush() override { return std::nullopt; }
 };
 
 }  // namespace

@@ -109,8 +109,10 @@ TEST(PosixFileSystem, FilesThatAreNoPlainFilesAreRefusedAndKept) {
     EXPECT_FALSE(AppendFileContents(dir.Path(L"plain.ini"), path, true)) << special.kind;
     EXPECT_FALSE(CreateEmptyFile(path, true)) << special.kind;
     EXPECT_FALSE(IsPlainFile(NativePath(path))) << special.kind;
+    EXPECT_FALSE(SystemFileSystem().IsPlainFile(path)) << special.kind;
     EXPECT_FALSE(dir.Exists(L"copy")) << special.kind;
     EXPECT_EQ(dir.ReadBytes(L"plain.ini"), "[A]\r\n") << special.kind;
+    EXPECT_TRUE(SystemFileSystem().IsPlainFile(dir.Path(L"plain.ini"))) << special.kind;
   }
 }
 

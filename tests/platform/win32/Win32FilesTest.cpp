@@ -32,12 +32,14 @@ TEST(Win32Files, DevicesAreRefusedAsFiles) {
     EXPECT_FALSE(AppendFileContents(device, plain, true)) << name;
     EXPECT_FALSE(AppendFileContents(plain, device, true)) << name;
     EXPECT_FALSE(CreateEmptyFile(device, true)) << name;
+    EXPECT_FALSE(IsPlainFile(device)) << name;
   }
   EXPECT_FALSE(dir.Exists(L"copy.ini"));
   EXPECT_EQ(dir.ReadBytes(L"plain.ini"), "[A]\r\n");
   // Names that only begin like a device are files.
   ASSERT_TRUE(WriteFileAtomic(dir.Path(L"console.ini"), "x"));
   EXPECT_EQ(dir.ReadBytes(L"console.ini"), "x");
+  EXPECT_TRUE(IsPlainFile(dir.Path(L"console.ini")));
 }
 
 // Saves and copies onto a file with a second name change both names.
