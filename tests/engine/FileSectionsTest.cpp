@@ -301,6 +301,19 @@ TEST_F(FileSections, AFolderIsNeverMovedIntoItself) {
   EXPECT_FALSE(Has(L"src\\src"));
 }
 
+// A NUL in a path would end the name the system sees: "src<NUL>x\" named
+// "src\", and deleting that tree listed "src" below itself for ever.
+TEST_F(FileSections, APathWithANulActsOnNothing) {
+  dir.WriteBytes(L"src\\sub\\a.txt", "A");
+  const std::wstring nul(1, L'\0');
+  for (const std::wstring& line :
+       {L"src" + nul + L"x\\|d|", L"src\\sub\\a.txt" + nul + L"|d|", L"src\\sub\\a.txt|C|src" + nul + L"x\\"}) {
+    Run(L"f", {line});
+    EXPECT_EQ(Read(L"src\\sub\\a.txt"), "A");
+  }
+  EXPECT_FALSE(Has(L"src\\sub\\src"));
+}
+
 TEST_F(FileSections, AMoveUpIntoTheParentKeepsASourceItWouldCopyIntoItself) {
   dir.WriteBytes(L"up\\inner\\a.txt", "A");
   EXPECT_TRUE(Run(L"fM", {L"up\\inner\\|up\\"}).empty());

@@ -34,6 +34,32 @@ TEST(FileSystem, ReadDistinguishesMissingFolderAndFile) {
   EXPECT_FALSE(FolderExists(dir.Path(L"f.bin")));
 }
 
+// The host's calls end a name at its first NUL, so "t.ini\0x" must not
+// reach "t.ini", nor "sub\0x" list "sub" (a tree walk would list it for
+// ever): a path with a NUL names nothing.
+TEST(FileSystem, APathWithANulNamesNothing) {
+  TempDir dir;
+  dir.WriteBytes(L"t.ini", "keep");
+  dir.WriteBytes(L"sub" + std::wstring(1, kSep) + L"f.txt", "f");
+  FileSystem& files = SystemFileSystem();
+  const std::wstring nul(1, L'\0');
+  const std::wstring file = dir.Path(L"t.ini") + nul + L"x", folder = dir.Path(L"sub") + nul + L"x";
+  std::string bytes;
+  EXPECT_EQ(files.ReadWholeFile(file, bytes), ReadResult::kMissing);
+  EXPECT_FALSE(files.FileExists(file));
+  EXPECT_FALSE(files.FolderExists(folder));
+  EXPECT_FALSE(files.TryListFolder(folder));
+  EXPECT_FALSE(files.IdentityOf(file));
+  EXPECT_FALSE(files.WriteFileAtomic(file, "changed"));
+  EXPECT_FALSE(files.AppendToFile(file, "more"));
+  EXPECT_FALSE(files.CreateEmptyFile(file, true));
+  EXPECT_EQ(files.CopySingleFile(dir.Path(L"sub") + kSep + L"f.txt", file, false), CopyResult::kFailed);
+  EXPECT_FALSE(files.DeleteSingleFile(file));
+  EXPECT_FALSE(files.RemoveEmptyFolder(folder));
+  EXPECT_EQ(dir.ReadBytes(L"t.ini"), "keep");
+  EXPECT_TRUE(dir.Exists(L"sub" + std::wstring(1, kSep) + L"f.txt"));
+}
+
 TEST(FileSystem, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   TempDir dir;
   dir.WriteBytes(L"t.ini", "old");
