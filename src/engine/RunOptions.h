@@ -14,7 +14,8 @@ namespace zv {
 
 struct TRunOptions {
   bool strict = false;
-  // A switch could not do its job (a snapshot or capture that failed).
+  // A switch could not do its job (a snapshot or capture that failed, an
+  // undo without its entry or that left something as it was).
   bool failed = false;
   // "/check": the presets were checked, not applied, and these are the
   // problems found.

@@ -186,7 +186,8 @@ class StartUpPass {
     if (arg != L"/undo" && !arg.starts_with(L"/undo=")) return std::nullopt;
     const bool force = std::find(args_.begin(), args_.end(), L"/force") != args_.end();
     const std::wstring id = arg.size() > 6 ? arg.substr(6) : std::wstring();
-    UndoJournalEntry(app_, id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); });
+    if (!UndoJournalEntry(app_, id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
+      options_.failed = true;
     return Done();
   }
 

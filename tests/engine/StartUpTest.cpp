@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/StartUp.h"
 #include "support/AppFixture.h"
 
@@ -114,6 +116,17 @@ TEST_F(StartUpTest, UsageAndLogSwitches) {
   const std::string logged = dir_.ReadBytes(L"run.log");
   EXPECT_NE(logged.find("[xGame]"), std::string::npos);
   EXPECT_NE(logged.find(" > Preset \"g.zv\" is applied."), std::string::npos);
+}
+
+// An undo that cannot do its job ends with exit code 1, as a failed
+// capture does; listing the journal does not.
+TEST_F(StartUpTest, AnUndoWithoutItsEntryFails) {
+  for (const auto& [arg, failed] :
+       {std::pair{L"/undo=987654", true}, std::pair{L"/undo", true}, std::pair{L"/journal", false}}) {
+    TRunOptions options;
+    EXPECT_EQ(StartUp(app_, {arg}, lists_, options), StartUpResult::kExit) << arg;
+    EXPECT_EQ(options.failed, failed) << arg;
+  }
 }
 
 }  // namespace
