@@ -154,8 +154,9 @@ bool OverlayFileSystem::DeleteSingleFile(const std::wstring& path) {
   return true;
 }
 
+// A copy that may not replace, then the source gone: the copy already
+// refuses a target that is there, a file or a folder.
 bool OverlayFileSystem::MoveSingleFile(const std::wstring& source, const std::wstring& target) {
-  if (KindOf(target) != Kind::kMissing) return false;
   if (CopySingleFile(source, target, true) != CopyResult::kCopied) return false;
   Put(source, Kind::kMissing);
   return true;
