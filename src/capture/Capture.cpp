@@ -4,7 +4,9 @@
 
 #include "capture/FolderCapture.h"
 #include "capture/IniCapture.h"
+#include "capture/PresetFiles.h"
 #include "capture/RegistryCapture.h"
+#include "capture/SnapshotCheck.h"
 #include "capture/SnapshotFile.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
@@ -42,6 +44,17 @@ const wchar_t* KindText(WatchKind kind) {
   return L"";
 }
 
+// Written beside its place and renamed into it, without waiting for the
+// disk: thousands of small files must not each wait for a flush. A copy
+// that a crash left short does not match its hash, which the capture checks.
+bool StoreCopy(FileSystem& files, const std::wstring& path, std::string_view bytes) {
+  const std::wstring part = path + L".part";
+  files.DeleteSingleFile(part);
+  if (files.AppendToFile(part, bytes) && files.MoveSingleFile(part, path)) return true;
+  files.DeleteSingleFile(part);
+  return files.FileExists(path);
+}
+
 bool SameFile(const Watch& a, const Watch& b) {
   return a.exists == b.exists && (!a.exists || (a.file.size == b.file.size && a.file.hash == b.file.hash));
 }
@@ -70,7 +83,7 @@ class CaptureRun {
         forward_{presetPath, {}},
         undo_{UndoPresetPath(presetPath), {}} {}
 
-  CaptureOutcome Run() {
+  CaptureOutcome Run(bool dryRun) {
     const CopySource recorded = [this](const std::wstring&, const FileState& state) {
       return StoredCopyPath(snapshotPath_, state.hash);
     };
@@ -87,10 +100,13 @@ class CaptureRun {
     }
     DescribeForward();
     DescribeUndo();
-    if (problems_.empty()) Write(forward_);
-    if (problems_.empty()) Write(undo_);
-    if (!problems_.empty()) return {false, problems_};
-    return {true, L"zarvo: wrote " + forward_.path + L" and " + undo_.path + L"\n"};
+    if (!problems_.empty()) return {false, problems_ + L"zarvo: nothing was written\n"};
+    const std::wstring written = forward_.path + L" and " + undo_.path;
+    if (dryRun) return {true, L"zarvo: would write " + written + L" (a dry run writes nothing)\n"};
+    const std::wstring failed = WritePresetFiles(files_, WithoutPresetExtension(forward_.path) + L".zvpart" + kSep,
+                                                 {Files(forward_), Files(undo_)});
+    if (!failed.empty()) return {false, failed};
+    return {true, L"zarvo: wrote " + written + L"\n"};
   }
 
  private:
@@ -112,7 +128,7 @@ class CaptureRun {
 
   void AddIniChanges(PresetPlan& plan, const DataFolder& data, const Side& before, const Side& after) {
     const std::wstring& path = after.watch.path;
-    if (SameFile(before.watch, after.watch)) return;
+    if (SameFile(before.watch, after.watch) || !CanName(path, names_, plan.preset)) return;
     if (!after.watch.exists) return AddFileDeletion(path, names_, plan.preset);
     std::optional<std::string> old;
     if (before.watch.exists && !(old = Bytes(before.sourceOf(path, before.watch.file)))) return;
@@ -125,7 +141,7 @@ class CaptureRun {
       for (PresetSection& section : sections) plan.preset.sections.push_back(std::move(section));
       return;
     }
-    plan.preset.notes.push_back(names_.Name(path) +
+    plan.preset.notes.push_back(Shown(names_.Name(path)) +
                                 L" changed in ways the INI commands cannot write: the whole file is copied.");
     AddWholeFileCopy(path, after.watch.file, names_, data, after.sourceOf, plan.preset);
   }
@@ -141,7 +157,7 @@ class CaptureRun {
     std::vector<std::wstring> lines;
     for (const Watch& watch : snapshot_.watches)
       lines.push_back(std::wstring(L"  ") + KindText(watch.kind) + L" " +
-                      (watch.kind == WatchKind::kRegistry ? watch.path : names_.Name(watch.path)));
+                      Shown(watch.kind == WatchKind::kRegistry ? watch.path : names_.Name(watch.path)));
     return lines;
   }
 
@@ -174,16 +190,8 @@ class CaptureRun {
     undo_.preset.description = L"Puts back the state recorded on " + snapshot_.created + L".";
   }
 
-  void Write(const PresetPlan& plan) {
-    for (const PresetCopy& copy : plan.preset.copies) {
-      const std::wstring target = plan.DataFolder() + copy.relative;
-      CreateFolderPath(files_, FolderOfPath(target));
-      if (files_.CopySingleFile(copy.source, target, false) != CopyResult::kCopied)
-        problems_ += L"zarvo: cannot copy " + copy.source + L" to " + target + L"\n";
-    }
-    if (problems_.empty() && !(CreateFolderPath(files_, FolderOfPath(plan.path)) &&
-                               files_.WriteFileAtomic(plan.path, FormatPreset(plan.preset))))
-      problems_ += L"zarvo: cannot write " + plan.path + L"\n";
+  static PresetFile Files(const PresetPlan& plan) {
+    return {plan.path, FormatPreset(plan.preset), plan.DataFolder(), plan.preset.copies};
   }
 
   AppContext& app_;
@@ -200,13 +208,14 @@ class CaptureRun {
 
 std::wstring UndoPresetPath(const std::wstring& presetPath) { return WithoutPresetExtension(presetPath) + L".undo.zv"; }
 
-CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what) {
+CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what,
+                            bool dryRun) {
   if (what.empty()) return {false, L"zarvo: /snapshot needs the INI files, folders or registry keys to watch\n"};
   FileSystem& files = app.Host.files();
   const std::wstring store = SnapshotStoreFolder(snapshotPath);
-  bool stored = CreateFolderPath(files, store);
+  bool stored = dryRun || CreateFolderPath(files, store);
   const FileBytesSink keep = [&](const std::wstring& hash, std::string_view bytes) {
-    if (!files.FileExists(store + hash)) stored = files.WriteFileAtomic(store + hash, bytes) && stored;
+    if (!dryRun && !files.FileExists(store + hash)) stored = StoreCopy(files, store + hash, bytes) && stored;
   };
   Snapshot snapshot{NowText(), {}};
   std::wstring unreadable;
@@ -217,18 +226,31 @@ CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, c
     snapshot.watches.push_back(std::move(watch));
   }
   if (!unreadable.empty()) return {false, unreadable};
+  if (dryRun) return {true, L"zarvo: would write the snapshot " + snapshotPath + L" (a dry run writes nothing)\n"};
   if (!stored || !files.WriteFileAtomic(snapshotPath, FormatSnapshot(snapshot)))
     return {false, L"zarvo: cannot write the snapshot " + snapshotPath + L"\n"};
   return {true, L"zarvo: wrote the snapshot " + snapshotPath + L"\n"};
 }
 
-CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath) {
+CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath,
+                              bool dryRun) {
+  static const std::wstring kNothing = L"zarvo: nothing was written\n";
+  FileSystem& files = app.Host.files();
   std::string bytes;
   std::optional<Snapshot> snapshot;
-  if (app.Host.files().ReadWholeFile(snapshotPath, bytes) == ReadResult::kOk) snapshot = ParseSnapshot(bytes);
-  if (!snapshot) return {false, L"zarvo: " + snapshotPath + L" is not a snapshot that can be read\n"};
-  if (presetPath.empty()) return {false, L"zarvo: /capture needs the preset to write\n"};
-  return CaptureRun(app, snapshotPath, std::move(*snapshot), presetPath).Run();
+  if (files.ReadWholeFile(snapshotPath, bytes) == ReadResult::kOk) snapshot = ParseSnapshot(bytes);
+  if (!snapshot) return {false, L"zarvo: " + snapshotPath + L" is not a snapshot that can be read\n" + kNothing};
+  if (presetPath.empty()) return {false, L"zarvo: /capture needs the preset to write\n" + kNothing};
+  if (const auto fault = SnapshotFault(*snapshot))
+    return {false, L"zarvo: the snapshot " + snapshotPath + L" was changed or is damaged: " + *fault + L"\n" + kNothing};
+  for (const std::wstring& path : {presetPath, UndoPresetPath(presetPath)})
+    if (const auto why = WhyFileCommandsCannotName(WithoutPresetExtension(path) + kSep))
+      return {false, L"zarvo: file commands could not name the folder of the copies of " + Shown(path) + L" (" +
+                         *why + L"): choose another name\n" + kNothing};
+  std::wstring damaged;
+  for (const std::wstring& line : DamagedCopies(files, snapshotPath, *snapshot)) damaged += L"zarvo: " + line + L"\n";
+  if (!damaged.empty()) return {false, damaged + kNothing};
+  return CaptureRun(app, snapshotPath, std::move(*snapshot), presetPath).Run(dryRun);
 }
 
 namespace {
@@ -244,13 +266,13 @@ bool Reported(const CaptureOutcome& outcome) {
 std::vector<WholeLineSwitch> CaptureSwitches() {
   return {
       {L"/snapshot=",
-       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& what) {
-         return Reported(TakeSnapshot(app, CommandLinePath(app, file), what));
+       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& what, bool dryRun) {
+         return Reported(TakeSnapshot(app, CommandLinePath(app, file), what, dryRun));
        }},
       {L"/capture=",
-       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& rest) {
+       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& rest, bool dryRun) {
          const std::wstring preset = rest.empty() ? L"" : CommandLinePath(app, rest[0]);
-         return Reported(CaptureChanges(app, CommandLinePath(app, file), preset));
+         return Reported(CaptureChanges(app, CommandLinePath(app, file), preset, dryRun));
        }},
   };
 }

@@ -18,8 +18,13 @@ struct CaptureOutcome {
   std::wstring message;  // what was done, or why it could not be
 };
 
-CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what);
-CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath);
+// With `dryRun` both read and check everything and write nothing.
+CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, const std::vector<std::wstring>& what,
+                            bool dryRun = false);
+// Writes nothing when it fails: the snapshot is checked (paths inside what
+// it watched, its copies as recorded) before anything is compared.
+CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath, const std::wstring& presetPath,
+                              bool dryRun = false);
 
 // The two switches for the command line: the rest of it names what to
 // record, or the preset to write.

@@ -21,6 +21,12 @@ struct DataFolder {
   std::wstring relative;  // the same below the preset's data folder
 };
 
+// True when file commands can name the real path `path`; else the preset
+// gets a note that it is left out, and why.
+bool CanName(const std::wstring& path, const PresetPathNamer& names, CapturedPreset& preset);
+
+// What no file command can act on (links, names the file layer cannot
+// reach) is left out with a note, and so is everything at or below it.
 void AddFolderChanges(const Watch& before, const Watch& after, const PresetPathNamer& names, const DataFolder& data,
                       const CopySource& sourceOf, CapturedPreset& preset);
 

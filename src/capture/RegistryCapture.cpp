@@ -1,5 +1,6 @@
 #include "capture/RegistryCapture.h"
 
+#include "capture/PresetPaths.h"
 #include "capture/SnapshotFile.h"
 #include "platform/RegFileFormat.h"
 #include "foundation/TextUtils.h"
@@ -12,15 +13,17 @@ std::wstring FullKey(const Watch& watch, const std::wstring& relative) {
 }
 
 // The registry commands read a value name up to the first "=" and take
-// "@" for the default value and a "\" for a key in front of it; a name
-// holding any of these cannot be written by them.
-bool IsWritableName(const std::wstring& name) { return name != L"@" && !ContainsAnyChar(name, L"=\\\""); }
+// "@" for the default value and a "\" for a key in front of it, and a line
+// ends at a line break; a name holding any of these cannot be written by
+// them.
+bool IsWritableName(const std::wstring& name) { return name != L"@" && !ContainsAnyChar(name, L"=\\\"\r\n"); }
 
 // A "]" would end the section name early, and the command would act on
-// another key: such a key gets a note instead.
+// another key; a line break would end the section's line. Such a key gets
+// a note instead.
 bool IsWritableKey(const std::wstring& key, CapturedPreset& preset) {
-  if (key.find(L']') == std::wstring::npos) return true;
-  preset.notes.push_back(key + L" is left out: registry commands cannot name a key holding \"]\".");
+  if (!ContainsAnyChar(key, L"]\r\n")) return true;
+  preset.notes.push_back(Shown(key) + L" is left out: registry commands cannot name a key holding \"]\" or a line break.");
   return false;
 }
 
@@ -42,13 +45,13 @@ void AddKeyChanges(const std::wstring& key, const RegValues& before, const RegVa
   PresetSection remove{L"rd|" + key, {}}, set{L"rm|" + key, {}};
   for (const auto& [name, value] : before)
     if (!after.contains(name)) {
-      remove.lines.push_back(IsWritableName(name) ? QuotedName(name) : L"; cannot be deleted by a preset: " + name);
+      remove.lines.push_back(IsWritableName(name) ? QuotedName(name) : L"; cannot be deleted by a preset: " + Shown(name));
     }
   for (const auto& [name, value] : after) {
     const auto old = before.find(name);
     if (old != before.end() && old->second == value) continue;
     set.lines.push_back(IsWritableName(name) ? RegValueLine(name, value)
-                                             : L"; cannot be written by a preset: " + RegValueLine(name, value));
+                                             : L"; cannot be written by a preset: " + Shown(RegValueLine(name, value)));
   }
   AddSectionIfUsed(sections, std::move(remove));
   // "rm" without lines creates a missing key.

@@ -1,5 +1,6 @@
 #include "capture/SnapshotFile.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "engine/Registry.h"
@@ -7,11 +8,13 @@
 #include "foundation/TextUtils.h"
 #include "foundation/XIniFile.h"
 #include "platform/RegFileFormat.h"
+#include "platform/RegistryService.h"
 
 namespace zv {
 namespace {
 
 constexpr wchar_t kEol[] = L"\r\n";
+constexpr int kVersion = 2;
 
 struct KindName {
   WatchKind kind;
@@ -35,6 +38,50 @@ std::optional<WatchKind> KindFromName(std::wstring_view name) {
   return std::nullopt;
 }
 
+// On Linux a "\" is a character of a file's name, which the file layer
+// would read as a separator: written escaped, and read as a separator
+// where it stands unescaped.
+constexpr bool kNamesHoldBackslash = kSep != L'\\';
+
+enum class NameKind { kFile, kKey };
+
+bool MustEscape(std::wstring_view name, size_t i, NameKind kind) {
+  const wchar_t c = name[i];
+  return c < 0x20 || c == 0x7F || c == L'%' || c == L'|' || (c == L' ' && (i == 0 || i + 1 == name.size())) ||
+         (c == L'\\' && kind == NameKind::kFile && kNamesHoldBackslash);
+}
+
+std::wstring Escaped(std::wstring_view name, NameKind kind = NameKind::kFile) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (!MustEscape(name, i, kind)) {
+      out += name[i];
+      continue;
+    }
+    out += L'%';
+    out += kDigits[(name[i] >> 4) & 0xF];
+    out += kDigits[name[i] & 0xF];
+  }
+  return out;
+}
+
+// A "%" without two hexadecimal digits after it stands for itself.
+std::wstring Unescaped(std::wstring_view text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == L'%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
+    if (low < 0) {
+      out += text[i];
+      continue;
+    }
+    out += static_cast<wchar_t>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
 std::wstring FileStateText(const FileState& state) {
   return IntToStr(static_cast<int64_t>(state.size)) + L"|" + IntToStr(state.time) + L"|" + state.hash;
 }
@@ -56,56 +103,77 @@ FileState CutFileState(std::wstring& text) {
 }
 
 void AppendWatch(std::wstring& out, const Watch& watch) {
-  out += std::wstring(L"[") + NameOfKind(watch.kind) + L"]" + kEol + L"Path=" + watch.path + kEol;
+  const NameKind pathKind = watch.kind == WatchKind::kRegistry ? NameKind::kKey : NameKind::kFile;
+  out += std::wstring(L"[") + NameOfKind(watch.kind) + L"]" + kEol + L"Path=" + Escaped(watch.path, pathKind) + kEol;
   if (watch.kind == WatchKind::kIni) {
     if (watch.exists) out += L"File=" + FileStateText(watch.file) + kEol;
   } else if (watch.exists) {
     out += std::wstring(L"Exists=1") + kEol;
   }
-  for (const std::wstring& folder : watch.folders) out += L"Folder=" + folder + kEol;
-  for (const auto& [path, state] : watch.files) out += L"File=" + path + L"|" + FileStateText(state) + kEol;
+  for (const std::wstring& folder : watch.folders) out += L"Folder=" + Escaped(folder) + kEol;
+  for (const std::wstring& skipped : watch.skipped) out += L"Skipped=" + Escaped(skipped) + kEol;
+  for (const auto& [path, state] : watch.files) out += L"File=" + Escaped(path) + L"|" + FileStateText(state) + kEol;
   for (const auto& [key, values] : watch.keys) {
-    out += L"Key=" + key + kEol;
+    out += L"Key=" + Escaped(key, NameKind::kKey) + kEol;
     for (const auto& [name, value] : values) out += RegValueLine(name, value) + kEol;
   }
   out += kEol;
 }
 
-void ReadWatchLine(Watch& watch, const std::wstring& line, std::wstring& currentKey) {
-  std::wstring name;
-  RegistryValue value;
-  if (ParseRegValueLine(line, name, value)) {
-    watch.keys[currentKey][name] = value;
-    return;
-  }
-  std::wstring rest = line;
-  const std::wstring field = CutToken(rest, L"=");
-  if (field == L"Path") {
-    watch.path = rest;
-  } else if (field == L"Exists") {
-    watch.exists = rest == L"1";
-  } else if (field == L"Folder") {
-    watch.folders.insert(rest);
-  } else if (field == L"Key") {
-    currentKey = rest;
-    watch.keys[currentKey];
-  } else if (field == L"File" && watch.kind == WatchKind::kIni) {
-    watch.exists = true;
-    watch.file = CutFileState(rest);
-  } else if (field == L"File") {
-    const FileState state = CutFileState(rest);
-    watch.files[rest] = state;
-  }
-}
+// Reads the lines of one watched thing, names as the file's version wrote
+// them.
+class WatchReader {
+ public:
+  WatchReader(Watch& watch, bool escaped) : watch_(watch), escaped_(escaped) {}
 
-std::optional<Watch> ReadWatch(const TXIniDocument& doc, int32_t i) {
+  void Read(const std::wstring& line) {
+    std::wstring name;
+    RegistryValue value;
+    if (ParseRegValueLine(line, name, value)) {
+      watch_.keys[currentKey_][name] = value;
+      return;
+    }
+    std::wstring rest = line;
+    const std::wstring field = CutToken(rest, L"=");
+    if (field == L"Path") {
+      watch_.path = Name(rest, watch_.kind == WatchKind::kRegistry ? NameKind::kKey : NameKind::kFile);
+    } else if (field == L"Exists") {
+      watch_.exists = rest == L"1";
+    } else if (field == L"Folder") {
+      watch_.folders.insert(Name(rest));
+    } else if (field == L"Skipped") {
+      watch_.skipped.insert(Name(rest));
+    } else if (field == L"Key") {
+      currentKey_ = Name(rest, NameKind::kKey);
+      watch_.keys[currentKey_];
+    } else if (field == L"File" && watch_.kind == WatchKind::kIni) {
+      watch_.exists = true;
+      watch_.file = CutFileState(rest);
+    } else if (field == L"File") {
+      const FileState state = CutFileState(rest);
+      watch_.files[Name(rest)] = state;
+    }
+  }
+
+ private:
+  std::wstring Name(std::wstring written, NameKind kind = NameKind::kFile) const {
+    if (kind == NameKind::kFile && kNamesHoldBackslash) std::replace(written.begin(), written.end(), L'\\', kSep);
+    return escaped_ ? Unescaped(written) : written;
+  }
+
+  Watch& watch_;
+  bool escaped_;
+  std::wstring currentKey_;
+};
+
+std::optional<Watch> ReadWatch(const TXIniDocument& doc, int32_t i, bool escaped) {
   const std::optional<WatchKind> kind = KindFromName(doc.GetSectionName(i));
   if (!kind) return std::nullopt;
   Watch watch;
   watch.kind = *kind;
   const TStringList& lines = *doc.SectionLines(i);
-  std::wstring currentKey;
-  for (size_t j = 1; j < lines.size(); ++j) ReadWatchLine(watch, lines[j], currentKey);
+  WatchReader reader(watch, escaped);
+  for (size_t j = 1; j < lines.size(); ++j) reader.Read(lines[j]);
   return watch;
 }
 
@@ -119,7 +187,8 @@ std::wstring StoredCopyPath(const std::wstring& path, const std::wstring& hash) 
 
 std::string FormatSnapshot(const Snapshot& snapshot) {
   std::wstring text = std::wstring(L"; Zarvo snapshot: the state that \"zarvo /capture\" compares with.") + kEol;
-  text += std::wstring(L"[Snapshot]") + kEol + L"Created=" + snapshot.created + kEol + kEol;
+  text += std::wstring(L"[Snapshot]") + kEol + L"Created=" + snapshot.created + kEol + L"Version=" +
+          IntToStr(kVersion) + kEol + kEol;
   for (const Watch& watch : snapshot.watches) AppendWatch(text, watch);
   return EncodeText(text, teUtf8);
 }
@@ -132,8 +201,13 @@ std::optional<Snapshot> ParseSnapshot(std::string_view bytes) {
   if (head < 0) return std::nullopt;
   Snapshot snapshot;
   doc.ReadValue(head, L"Created", snapshot.created);
+  std::wstring version;
+  doc.ReadValue(head, L"Version", version);
+  const int32_t number = version.empty() ? 1 : ParseLeadingInteger(version);
+  // A later version may write what this one would misread.
+  if (number < 1 || number > kVersion) return std::nullopt;
   for (int32_t i = 1; i <= doc.LastSectionIndex(); ++i)
-    if (auto watch = ReadWatch(doc, i)) snapshot.watches.push_back(std::move(*watch));
+    if (auto watch = ReadWatch(doc, i, number >= 2)) snapshot.watches.push_back(std::move(*watch));
   return snapshot;
 }
 

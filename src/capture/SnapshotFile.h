@@ -6,9 +6,17 @@
 //
 //   [Snapshot]
 //   Created=2026-12-15 14:50 UTC
+//   Version=2
 //   [Ini]       Path=<file>, File=size|time|hash (no such line: the file was missing)
-//   [Folder]    Path=<folder>, Exists=1, File=<below>|size|time|hash, Folder=<below>
+//   [Folder]    Path=<folder>, Exists=1, File=<below>|size|time|hash, Folder=<below>, Skipped=<below>
 //   [Registry]  Path=<key>, Exists=1, Key=<below> followed by its value lines
+//
+// From version 2 on, the paths and names (Path, File, Folder, Skipped, Key)
+// are written with "%", "|", control characters and a blank at either end
+// as %XX, so that a name holding a line break stays on its line; on Linux a
+// "\" in a file's name too. Files without a Version line (version 1) hold
+// them as they are. A "\" that stands as it is in a file path is read as a
+// separator on Linux, as the file layer reads it.
 
 #include <optional>
 #include <string>

@@ -6,11 +6,6 @@
 namespace zv {
 namespace {
 
-bool NamesRegistryKey(const std::wstring& argument) {
-  const size_t sep = argument.find(L'\\');
-  return sep != std::wstring::npos && FindRegistryRoot(std::wstring_view(argument).substr(0, sep)) != nullptr;
-}
-
 // Reads what `watch` needs to know of files and folders; paths that are
 // there but cannot be read are kept in `unreadable`.
 class FileStateReader {
@@ -36,7 +31,11 @@ class FileStateReader {
     }
     for (const FolderEntry& entry : *entries) {
       const std::wstring path = relative + entry.name;
-      if (entry.isLink) continue;  // a link's target is not this folder's to capture
+      // What a link points to is not this folder's to capture.
+      if (entry.isLink || (kSep != L'\\' && entry.name.find(L'\\') != std::wstring::npos)) {
+        watch.skipped.insert(path);
+        continue;
+      }
       if (entry.isFolder) {
         watch.folders.insert(path);
         ReadTree(watch, path + kSep);
@@ -73,8 +72,13 @@ void ReadRegistryState(RegistryService* registry, Watch& watch) {
   if (key) ReadKeyTree(*key, L"", watch);
 }
 
-// Without "." and ".." parts, so that the path can be named from another
-// folder (%APPDATA%, the default folder).
+}  // namespace
+
+bool NamesRegistryKey(const std::wstring& argument) {
+  const size_t sep = argument.find(L'\\');
+  return sep != std::wstring::npos && FindRegistryRoot(std::wstring_view(argument).substr(0, sep)) != nullptr;
+}
+
 std::wstring WithoutDotParts(const std::wstring& path) {
   size_t start = 0;
   while (start < path.size() && IsPathSep(path[start])) ++start;
@@ -100,8 +104,6 @@ std::wstring WithoutDotParts(const std::wstring& path) {
   for (size_t i = 0; i < parts.size(); ++i) out += (i ? std::wstring(1, kSep) : L"") + parts[i];
   return IsPathSep(path.back()) ? IncludeTrailingSeparator(out) : out;
 }
-
-}  // namespace
 
 Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, std::wstring argument) {
   Watch watch;
@@ -134,6 +136,7 @@ std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* reg
   watch.exists = false;
   watch.files.clear();
   watch.folders.clear();
+  watch.skipped.clear();
   watch.keys.clear();
   FileStateReader reader(files, sink);
   switch (watch.kind) {

@@ -38,14 +38,24 @@ struct Watch {
   FileState file;                           // kIni, when it exists
   std::map<std::wstring, FileState> files;  // kFolder: by path below it
   std::set<std::wstring> folders;           // kFolder: sub-folders, without a trailing separator
+  // kFolder: what no file command can act on: symbolic links and junctions
+  // (not followed), and on Linux names holding "\" (read as a separator).
+  std::set<std::wstring> skipped;
   std::map<std::wstring, RegValues> keys;   // kRegistry: by path below it ("" the key itself)
 };
+
+// Whether `path` starts with a registry root name and "\".
+bool NamesRegistryKey(const std::wstring& path);
 
 // What an argument of "/snapshot" names: a registry key when it starts with
 // a root name and "\", a folder when it ends with a separator or is one,
 // else an INI file (which need not exist yet). Relative paths are taken
 // below `currentFolder`.
 Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, std::wstring argument);
+
+// `path` without "." and ".." parts and doubled separators, so that it can
+// be named from another folder (%APPDATA%, the default folder).
+std::wstring WithoutDotParts(const std::wstring& path);
 
 // A hash of the bytes, as 16 hexadecimal digits: good for telling changed
 // files from unchanged ones, not against someone forging a file.

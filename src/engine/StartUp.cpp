@@ -170,7 +170,7 @@ class StartUpPass {
 
   StartUpResult RunWholeLineSwitch(const WholeLineSwitch& option, size_t i) {
     const std::vector<std::wstring> rest(args_.begin() + static_cast<ptrdiff_t>(i) + 1, args_.end());
-    if (!option.run(app_, args_[i].substr(option.prefix.size()), rest)) options_.failed = true;
+    if (!option.run(app_, args_[i].substr(option.prefix.size()), rest, options_.DryRun())) options_.failed = true;
     return StartUpResult::kExit;
   }
 

@@ -29,10 +29,12 @@ struct TCatalogueLists {
 
 // A switch "<prefix>VALUE" that the rest of the command line belongs to and
 // that ends the start-up, for the layers above the engine (the capture of a
-// preset). `run` writes what it has to say and returns false when it failed.
+// preset). `run` writes what it has to say and returns false when it failed;
+// `dryRun` is set when "/dry" came before it.
 struct WholeLineSwitch {
   std::wstring prefix;
-  std::function<bool(AppContext& app, const std::wstring& value, const std::vector<std::wstring>& rest)> run;
+  std::function<bool(AppContext& app, const std::wstring& value, const std::vector<std::wstring>& rest, bool dryRun)>
+      run;
 };
 
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the

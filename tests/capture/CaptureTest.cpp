@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "capture/Capture.h"
+#include "capture/PresetPaths.h"
+#include "capture/WatchState.h"
 #include "engine/Registry.h"
 #include "engine/StartUp.h"
 #include "platform/FileSystem.h"
@@ -258,6 +261,20 @@ class CaptureTest : public test::AppFixture, public testing::WithParamInterface<
 
   std::string PresetText(const std::wstring& name) { return dir_.ReadBytes(name); }
 
+  // Writes a file of the watched folder by its name as it is: TempDir would
+  // read a "\\" in it as a separator.
+  void PutRaw(const std::wstring& name, const std::string& bytes) {
+    std::ofstream(std::filesystem::path(dir_.Path(L"home\\Editor\\Data\\") + name), std::ios::binary) << bytes;
+  }
+
+  // Nothing of a capture to out.zv is there.
+  void ExpectNothingWritten() {
+    for (const wchar_t* name : {L"out.zv", L"out.undo.zv", L"out", L"out.undo", L"out.zvpart"})
+      EXPECT_FALSE(dir_.Exists(name)) << WideToUtf8(name);
+  }
+
+  std::wstring SnapshotPath() { return dir_.Path(L"snap.txt"); }
+
   test::TestRegistry registry_;
   Sandbox sandbox_;
 };
@@ -368,6 +385,177 @@ TEST_P(CaptureTest, UnreadableFilesStopTheSnapshotAndTheCapture) {
     EXPECT_EQ(ExitCode({L"/snapshot=other.txt", L"home\\Editor\\locked.ini"}), 1);
     EXPECT_FALSE(dir_.Exists(L"other.txt"));
   }
+}
+
+// A name that a file command would read as another file's is left out with
+// a note, and neither preset touches the file it would be misread as.
+TEST_P(CaptureTest, NamesFileCommandsWouldMisreadTouchNothingElse) {
+  const struct {
+    const wchar_t* name;
+    std::vector<std::wstring> others;
+  } cases[] = {
+      {L" x", {L"x"}},
+#ifndef _WIN32
+      {L"x ", {L"x"}},
+      {L"x\nkeep", {L"x", L"keep"}},
+      {L"x\rkeep", {L"x", L"keep"}},
+      {L"a\\b", {L"a\\b"}},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(Shown(c.name)));
+    sandbox_.Remove(L"home");
+    BaseState(sandbox_);
+    for (const std::wstring& other : c.others) sandbox_.Data(other, "unrelated");
+    PutRaw(c.name, "old");
+    Run({L"/snapshot=snap.txt", L"home\\Editor\\Data\\"});
+    PutRaw(c.name, "new");
+    Run({L"/capture=snap.txt", L"out.zv"});
+    for (const wchar_t* preset : {L"out.zv", L"out.undo.zv"})
+      EXPECT_NE(PresetText(preset).find("is left out"), std::string::npos) << PresetText(preset);
+    EXPECT_EQ(Check({L"out.zv", L"out.undo.zv"}), std::vector<std::wstring>());
+    for (const wchar_t* preset : {L"out.undo.zv", L"out.zv"}) {
+      Run({preset});
+      for (const std::wstring& other : c.others)
+        EXPECT_EQ(dir_.ReadBytes(L"home\\Editor\\Data\\" + other), "unrelated") << WideToUtf8(preset);
+    }
+  }
+}
+
+// The same for a watched INI file: its commands would name another file,
+// or expand a variable in its name.
+TEST_P(CaptureTest, WatchedIniFilesCommandsWouldMisreadAreLeftOut) {
+  const wchar_t* cases[] = {
+      L"home\\Editor\\%HOME%.ini",
+#ifndef _WIN32
+      L"home\\Editor\\a|b.ini",
+      L"home\\Editor\\settings.ini ",
+#endif
+  };
+  for (const wchar_t* watched : cases) {
+    SCOPED_TRACE(WideToUtf8(watched));
+    BaseState(sandbox_);
+    dir_.WriteBytes(watched, kBaseIni);
+    Run({L"/snapshot=snap.txt", watched});
+    dir_.WriteBytes(watched, "[View]\nTheme=Dark\n");
+    Run({L"/capture=snap.txt", L"out.zv"});
+    for (const wchar_t* preset : {L"out.zv", L"out.undo.zv"}) {
+      const std::string text = PresetText(preset);
+      EXPECT_NE(text.find("is left out"), std::string::npos) << text;
+      EXPECT_EQ(text.find("\n[", text.find("\n[Configuration]") + 1), std::string::npos) << text;
+    }
+    Run({L"out.undo.zv"});
+    EXPECT_EQ(dir_.ReadBytes(kSettings), kBaseIni);
+  }
+}
+
+// A snapshot edited to name files outside what it watched makes the
+// capture fail, and write nothing.
+TEST_P(CaptureTest, TamperedSnapshotsAreRefused) {
+  BaseState(sandbox_);
+  dir_.WriteBytes(L"home\\Editor\\outside.txt", "outside\n");
+  Run({L"/snapshot=snap.txt", L"home\\Editor\\Data\\"});
+  const std::string snapshot = dir_.ReadBytes(L"snap.txt");
+  const std::string sep(1, static_cast<char>(kSep));
+  const std::string state = "|8|1|" + WideToUtf8(ContentHash("outside\n")) + "\r\n";
+  const std::string lines[] = {
+      "File=.." + sep + "outside.txt" + state,
+      "File=Sessions" + sep + ".." + sep + ".." + sep + "outside.txt" + state,
+      "File=" + WideToUtf8(dir_.Path(L"home\\Editor\\outside.txt")) + state,
+      "Folder=Sessions" + sep + ".." + sep + "..\r\n",
+      "File=notes.txt|6|1|.." + sep + ".." + sep + "outside\r\n",
+#ifndef _WIN32
+      "File=..\\outside.txt" + state,
+#endif
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    dir_.WriteBytes(L"snap.txt", snapshot + line);
+    EXPECT_EQ(ExitCode({L"/capture=snap.txt", L"out.zv"}), 1);
+    const CaptureOutcome outcome = CaptureChanges(app_, SnapshotPath(), dir_.Path(L"out.zv"));
+    EXPECT_NE(outcome.message.find(L"was changed or is damaged"), std::wstring::npos) << WideToUtf8(outcome.message);
+    ExpectNothingWritten();
+    EXPECT_EQ(dir_.ReadBytes(L"home\\Editor\\outside.txt"), "outside\n");
+  }
+}
+
+// A copy the snapshot keeps that is no longer what it recorded would be put
+// back by the undo preset: the capture fails instead.
+TEST_P(CaptureTest, ChangedCopiesOfTheSnapshotFailTheCapture) {
+  for (const bool removed : {false, true}) {
+    sandbox_.Remove(L"home");
+    std::filesystem::remove_all(dir_.Path(L"snap.txt.files"));
+    BaseState(sandbox_);
+    Run({L"/snapshot=snap.txt", kSettings, L"home\\Editor\\Data\\"});
+    sandbox_.Data(L"notes.txt", "new notes\n");
+    for (const FolderEntry& copy : ListFolder(SystemFileSystem(), dir_.Path(L"snap.txt.files\\"))) {
+      if (removed) std::filesystem::remove(std::filesystem::path(dir_.Path(L"snap.txt.files\\") + copy.name));
+      else dir_.WriteBytes(L"snap.txt.files\\" + copy.name, "tampered");
+    }
+    EXPECT_EQ(ExitCode({L"/capture=snap.txt", L"out.zv"}), 1) << removed;
+    ExpectNothingWritten();
+  }
+}
+
+// A capture that fails half-way through writing leaves nothing behind.
+TEST_P(CaptureTest, AFailedCaptureWritesNothing) {
+  BaseState(sandbox_);
+  Run({L"/snapshot=snap.txt", kSettings, L"home\\Editor\\Data\\"});
+  kCases[6].change(sandbox_);
+  sandbox_.Data(L"notes.txt", "new notes\n");
+  // The undo preset's copy of notes.txt cannot be put where a folder is.
+  dir_.MakeFolder(L"out.undo\\2\\notes.txt");
+  EXPECT_EQ(ExitCode({L"/capture=snap.txt", L"out.zv"}), 1);
+  for (const wchar_t* name : {L"out.zv", L"out.undo.zv", L"out", L"out.zvpart", L"out.undo\\1"})
+    EXPECT_FALSE(dir_.Exists(name)) << WideToUtf8(name);
+}
+
+// A link is a file that no file command can make again: one that appeared,
+// went or was replaced is named in the header, and no command touches what
+// stands in its place.
+TEST_P(CaptureTest, LinksAreNamedAsLeftOut) {
+  BaseState(sandbox_);
+  const std::filesystem::path data(dir_.Path(L"home\\Editor\\Data\\"));
+  std::error_code error;
+  std::filesystem::create_symlink(data / "notes.txt", data / "cfg", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  Run({L"/snapshot=snap.txt", L"home\\Editor\\Data\\"});
+  std::filesystem::remove(data / "cfg");
+  sandbox_.Data(L"cfg", "a file now\n");
+  std::filesystem::create_symlink(data / "notes.txt", data / "new-link");
+  Run({L"/capture=snap.txt", L"out.zv"});
+  for (const wchar_t* preset : {L"out.zv", L"out.undo.zv"}) {
+    const std::string text = PresetText(preset);
+    for (const char* link : {"cfg is left out", "new-link is left out"})
+      EXPECT_NE(text.find(link), std::string::npos) << text;
+  }
+  Run({L"out.undo.zv"});
+  EXPECT_EQ(dir_.ReadBytes(L"home\\Editor\\Data\\cfg"), "a file now\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(data / "new-link"));
+  EXPECT_EQ(dir_.ReadBytes(L"home\\Editor\\Data\\notes.txt"), "notes\n");
+}
+
+// "/dry" reads and checks, writes nothing, and says so.
+TEST_P(CaptureTest, ADryRunWritesNothingAndSaysSo) {
+  BaseState(sandbox_);
+  const std::vector<std::wstring> runs[] = {
+      {L"/dry", L"/snapshot=dry.txt", kSettings},
+      {L"/dry", L"/capture=snap.txt", L"out.zv"},
+  };
+  Run({L"/snapshot=snap.txt", kSettings});
+  kCases[0].change(sandbox_);
+  for (const auto& args : runs) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ExitCode(args), 0) << WideToUtf8(args[1]);
+    const std::string said = testing::internal::GetCapturedStdout();
+#ifndef _WIN32
+    EXPECT_EQ(said.find("wrote"), std::string::npos) << said;
+    EXPECT_NE(said.find("a dry run writes nothing"), std::string::npos) << said;
+#endif
+  }
+  EXPECT_FALSE(dir_.Exists(L"dry.txt"));
+  EXPECT_FALSE(dir_.Exists(L"dry.txt.files"));
+  ExpectNothingWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),

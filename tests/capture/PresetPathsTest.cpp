@@ -39,6 +39,39 @@ TEST(PresetPaths, TheClosestBaseNamesThePath) {
   for (const auto& c : cases) EXPECT_EQ(names.Name(Host(c.path)), Host(c.named)) << c.path;
 }
 
+// Command lines expand %NAME%, split at "|", read masks, end at a line
+// break and lose the blanks at either end of a field: a path that would
+// be read as another is named with a reason.
+TEST(PresetPaths, PathsACommandLineWouldMisreadAreFound) {
+  const struct {
+    const wchar_t* path;
+    bool nameable;
+  } cases[] = {
+      {L"C:/Users/ann/My Settings/a b.ini", true},
+      {L"C:/Users/ann/Data/", true},
+      {L"C:/Users/ann/x ", false},
+      {L"C:/Users/ann/ x", false},
+      {L"C:/Users/ann/dir /x", false},
+      {L"C:/Users/ann/a\tb", true},
+      {L"C:/Users/ann/tab\t", false},
+      {L"C:/Users/ann/a\nb", false},
+      {L"C:/Users/ann/a\rb", false},
+      {L"C:/Users/ann/%HOME%.ini", false},
+      {L"C:/Users/ann/a|b.ini", false},
+      {L"C:/Users/ann/*.ini", false},
+      {L"C:/Users/ann/a?.ini", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!WhyFileCommandsCannotName(Host(c.path)).has_value(), c.nameable) << Shown(c.path);
+#ifndef _WIN32
+  EXPECT_TRUE(WhyFileCommandsCannotName(L"/home/ann/a\\b"));
+#endif
+}
+
+TEST(PresetPaths, ShownTextsStayOnTheirLine) {
+  EXPECT_EQ(Shown(L"a\nb\r\x7f c"), L"a<U+000A>b<U+000D><U+007F> c");
+}
+
 #ifdef _WIN32
 TEST(PresetPaths, WindowsPathsMatchWithoutLetterCase) {
   MapEnvironment env;

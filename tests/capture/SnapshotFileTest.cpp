@@ -12,7 +12,7 @@ namespace {
 
 bool operator==(const Watch& a, const Watch& b) {
   return a.kind == b.kind && a.path == b.path && a.exists == b.exists && a.file == b.file && a.files == b.files &&
-         a.folders == b.folders && a.keys == b.keys;
+         a.folders == b.folders && a.skipped == b.skipped && a.keys == b.keys;
 }
 
 Watch Make(WatchKind kind, std::wstring path, bool exists) {
@@ -50,6 +50,60 @@ TEST(SnapshotFile, GivesBackWhatItWasWrittenFrom) {
   ASSERT_EQ(read->watches.size(), written.watches.size());
   for (size_t i = 0; i < written.watches.size(); ++i) EXPECT_TRUE(read->watches[i] == written.watches[i]) << i;
 }
+
+// Names holding line breaks, blanks at either end or the file's own signs
+// stay on their lines and come back as they were.
+TEST(SnapshotFile, NamesWithLineBreaksComeBack) {
+  const std::wstring sep(1, kSep);
+  const std::wstring names[] = {L"a\nb.txt", L"c\r", L" lead", L"trail ", L"50%41", L"x|y", L"tab\t", L"\x7f"
+#ifndef _WIN32
+                                , L"back\\slash"
+#endif
+  };
+  Watch folder = Make(WatchKind::kFolder, sep + L"data" + sep + L"line\nbreak " + sep, true);
+  Watch ini = Make(WatchKind::kIni, sep + L"home" + sep + L" settings.ini\r\n", true);
+  ini.file = {1, 2, ContentHash("x")};
+  Watch key = Make(WatchKind::kRegistry, L"HKEY_CURRENT_USER\\Software\\a\nb", true);
+  for (const std::wstring& name : names) {
+    folder.files[L"sub" + sep + name] = {3, 4, ContentHash("y")};
+    folder.folders.insert(name);
+    folder.skipped.insert(L"sub" + sep + name + L"-link");
+    key.keys[L"Sub\\" + name];
+  }
+  const Snapshot written{L"2026-12-15 14:50 UTC", {folder, ini, key}};
+  const std::string text = FormatSnapshot(written);
+  const std::optional<Snapshot> read = ParseSnapshot(text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->watches.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(read->watches[i] == written.watches[i]) << i << "\n" << text;
+}
+
+// Files written before names were escaped hold them as they are.
+TEST(SnapshotFile, ReadsFilesWithoutAVersion) {
+  const std::string sep(1, static_cast<char>(kSep));
+  const std::string text = "[Snapshot]\r\nCreated=x\r\n[Folder]\r\nPath=" + sep + "d" + sep +
+                           "\r\nExists=1\r\nFile=100%25|x.txt|3|7|00000000000000ff\r\nFolder=a%20\r\n";
+  const std::optional<Snapshot> read = ParseSnapshot(text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->watches.size(), 1u);
+  EXPECT_TRUE(read->watches[0].files.contains(L"100%25|x.txt"));
+  EXPECT_EQ(read->watches[0].folders, std::set<std::wstring>{L"a%20"});
+  EXPECT_FALSE(ParseSnapshot("[Snapshot]\r\nVersion=3\r\n"));
+}
+
+#ifndef _WIN32
+// A "\\" left as it stands in a file path is a separator, as the Linux file
+// layer reads it; only an escaped one is part of a name.
+TEST(SnapshotFile, AnUnescapedBackslashIsASeparator) {
+  const std::optional<Snapshot> read = ParseSnapshot(
+      "[Snapshot]\r\nVersion=2\r\n[Folder]\r\nPath=/d/\r\nFile=..\\out|1|2|00000000000000ff\r\n"
+      "File=a%5Cb|1|2|00000000000000ff\r\n");
+  ASSERT_TRUE(read);
+  std::vector<std::wstring> names;
+  for (const auto& [name, state] : read->watches.at(0).files) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"../out", L"a\\b"}));
+}
+#endif
 
 TEST(SnapshotFile, OtherFilesAreNoSnapshot) {
   EXPECT_FALSE(ParseSnapshot(""));
