@@ -8,9 +8,11 @@
 #include "capture/RegistryCapture.h"
 #include "capture/SnapshotCheck.h"
 #include "capture/SnapshotFile.h"
+#include "engine/Registry.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Console.h"
+#include "platform/Text.h"
 
 namespace zv {
 namespace {
@@ -55,6 +57,24 @@ bool StoreCopy(FileSystem& files, const std::wstring& path, std::string_view byt
   return files.FileExists(path);
 }
 
+// The key path with its root written one way, for comparing.
+std::wstring KeyForComparing(const std::wstring& path) {
+  const size_t sep = path.find(L'\\');
+  return std::to_wstring(RootKeyFromName(std::wstring_view(path).substr(0, sep))) + path.substr(sep);
+}
+
+// Whether `inner` is `outer` or lies inside it, so that the changes of
+// `inner` are among those of `outer`.
+bool Covers(const Watch& outer, const Watch& inner) {
+  if ((outer.kind == WatchKind::kRegistry) != (inner.kind == WatchKind::kRegistry)) return false;
+  if (inner.kind == WatchKind::kRegistry) {
+    const std::wstring a = KeyForComparing(outer.path), b = KeyForComparing(inner.path);
+    return SameTextNoCase(a, b) || (b.size() > a.size() && b[a.size()] == L'\\' &&
+                                    SameTextNoCase(std::wstring_view(b).substr(0, a.size()), a));
+  }
+  return outer.path == inner.path || (outer.kind == WatchKind::kFolder && inner.path.starts_with(outer.path));
+}
+
 bool SameFile(const Watch& a, const Watch& b) {
   return a.exists == b.exists && (!a.exists || (a.file.size == b.file.size && a.file.hash == b.file.hash));
 }
@@ -89,6 +109,7 @@ class CaptureRun {
     };
     const CopySource current = [](const std::wstring& path, const FileState&) { return path; };
     for (size_t k = 0; k < snapshot_.watches.size(); ++k) {
+      if (Covered(k)) continue;
       const Watch& then = snapshot_.watches[k];
       Watch now;
       now.kind = then.kind;
@@ -110,6 +131,15 @@ class CaptureRun {
   }
 
  private:
+  // A thing watched twice, or inside another watched folder or key, is
+  // captured once, with the first of them or the one outside.
+  bool Covered(size_t k) const {
+    const std::vector<Watch>& watches = snapshot_.watches;
+    for (size_t j = 0; j < watches.size(); ++j)
+      if (j != k && Covers(watches[j], watches[k]) && (j < k || !Covers(watches[k], watches[j]))) return true;
+    return false;
+  }
+
   void AddChanges(PresetPlan& plan, size_t k, const Side& before, const Side& after) {
     const DataFolder data{plan.DataFolder() + IntToStr(static_cast<int64_t>(k + 1)) + kSep,
                           IntToStr(static_cast<int64_t>(k + 1)) + kSep};

@@ -558,6 +558,29 @@ TEST_P(CaptureTest, ADryRunWritesNothingAndSaysSo) {
   ExpectNothingWritten();
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// A thing watched twice, or inside another watched key or folder, is
+// captured once.
+TEST_P(CaptureTest, WhatIsWatchedTwiceIsCapturedOnce) {
+  BaseState(sandbox_);
+  Run({L"/snapshot=snap.txt", WatchedKey(), L"HKCU\\" + registry_.keyPath() + L"\\Editor", WatchedKey() + L"\\Recent",
+       L"home\\Editor\\Data\\", L"home\\Editor\\Data\\notes.txt", L"home\\Editor\\Data\\"});
+  sandbox_.Put(L"Editor", L"a=b", DwordValue(1));
+  sandbox_.Put(L"Editor\\Recent", L"File2", StringValue(L"b.txt"));
+  sandbox_.Data(L"notes.txt", "new notes\n");
+  Run({L"/capture=snap.txt", L"out.zv"});
+  const std::string text = PresetText(L"out.zv");
+  EXPECT_EQ(Count(text, "; cannot be written by a preset"), 1u) << text;
+  EXPECT_EQ(Count(text, "\"File2\"="), 1u) << text;
+  EXPECT_EQ(Count(text, "[fC]"), 1u) << text;
+  EXPECT_EQ(Count(PresetText(L"out.undo.zv"), "; cannot be deleted by a preset"), 1u) << PresetText(L"out.undo.zv");
+}
+
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),
                          [](const auto& info) { return test::RegistryKindName(info.param); });
 
