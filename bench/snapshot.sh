@@ -6,13 +6,14 @@
 # median of each and their ratio.
 #   bench/snapshot.sh [BUILD]   BUILD: a build folder holding zarvo
 #                               (default build/native)
-# Uses hyperfine when it is there, else a plain loop.
+# Needs hyperfine (scripts/install-deps installs it).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 build=$(cd "${1:-$root/build/native}" && pwd -P)
 zarvo=$build/zarvo
 [[ -x $zarvo ]] || { echo "missing $zarvo: build it first" >&2; exit 1; }
+command -v hyperfine >/dev/null || { echo "hyperfine is missing (Debian package hyperfine)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-snapshot-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -39,21 +40,10 @@ kept=$(find "$work/s.snap.files" -type f | wc -l)
 
 declare -A median
 for i in "${!names[@]}"; do
-  if command -v hyperfine >/dev/null; then
-    hyperfine --style none -N --warmup 1 --runs 7 --prepare "$prepare" --export-json "$work/${names[i]}.json" \
-      "${commands[i]}" >"$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log" >&2; exit 1; }
-    median[${names[i]}]=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"] * 1000)' \
-      "$work/${names[i]}.json")
-  else
-    times=()
-    for ((r = 0; r < 7; r++)); do
-      eval "$prepare"
-      start=$(date +%s%N)
-      eval "${commands[i]}" >/dev/null
-      times+=($((($(date +%s%N) - start) / 1000)))
-    done
-    median[${names[i]}]=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)] / 1000}')
-  fi
+  hyperfine --style none -N --warmup 1 --runs 7 --prepare "$prepare" --export-json "$work/${names[i]}.json" \
+    "${commands[i]}" >"$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log" >&2; exit 1; }
+  median[${names[i]}]=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"] * 1000)' \
+    "$work/${names[i]}.json")
 done
 
 echo "a tree of 20,000 small files (medians)"

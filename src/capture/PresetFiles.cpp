@@ -39,16 +39,24 @@ class PresetWriter {
     return {name + L".zv", name + kSep};
   }
 
+  // A folder where a file goes would stop it only once others are in place.
+  bool FreeForAFile(const std::wstring& target) {
+    if (!files_.FolderExists(target)) return true;
+    problems_ += L"zarvo: a folder stands where " + target + L" goes\n";
+    return false;
+  }
+
   void Stage(const PresetFile& preset, const StagedPreset& staged) {
     for (const PresetCopy& copy : preset.copies) {
       const std::wstring part = staged.copies + copy.relative;
-      if (files_.FolderExists(preset.dataFolder + copy.relative))
-        problems_ += L"zarvo: cannot put a copy in the place of the folder " + preset.dataFolder + copy.relative + L"\n";
-      else if (!CopyFileMakingPath(files_, copy.source, part, true))
+      if (!FreeForAFile(preset.dataFolder + copy.relative)) return;
+      if (!CopyFileMakingPath(files_, copy.source, part, true)) {
         problems_ += L"zarvo: cannot copy " + copy.source + L" to " + part + L"\n";
-      if (!problems_.empty()) return;
+        return;
+      }
     }
-    if (!files_.WriteFileAtomic(staged.preset, preset.text)) problems_ += L"zarvo: cannot write " + staged.preset + L"\n";
+    if (FreeForAFile(preset.path) && !files_.WriteFileAtomic(staged.preset, preset.text))
+      problems_ += L"zarvo: cannot write " + staged.preset + L"\n";
   }
 
   void PutInPlace(const PresetFile& preset, const StagedPreset& staged) {

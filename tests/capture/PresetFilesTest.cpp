@@ -85,10 +85,13 @@ TEST_F(PresetFilesTest, WhatIsInTheWayStopsIt) {
   EXPECT_FALSE(dir_.Exists(L"out.zv"));
   std::filesystem::remove_all(dir_.Path(L"out.zvpart"));
 
-  dir_.MakeFolder(L"out.undo\\2\\a.txt");
-  EXPECT_NE(WritePresetFiles(SystemFileSystem(), Staging(), HostPresets()), L"");
-  EXPECT_FALSE(dir_.Exists(L"out.zv"));
-  EXPECT_FALSE(dir_.Exists(L"out.zvpart"));
+  for (const wchar_t* folder : {L"out.undo\\2\\a.txt", L"out.undo.zv"}) {
+    dir_.MakeFolder(folder);
+    EXPECT_NE(WritePresetFiles(SystemFileSystem(), Staging(), HostPresets()), L"");
+    EXPECT_FALSE(dir_.Exists(L"out.zv"));
+    EXPECT_FALSE(dir_.Exists(L"out.zvpart"));
+    std::filesystem::remove_all(dir_.Path(folder));
+  }
 }
 
 }  // namespace
