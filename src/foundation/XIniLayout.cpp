@@ -222,6 +222,9 @@ class LayoutWriter {
       if (!out_.empty() && !lastBlank_) WriteNew({}, {}, eol_);
     }
     for (size_t j = hunk.added; j < hunk.addedEnd; ++j) WriteNew({}, now_[j], eol_);
+    // A file that ends with a blank line ends with one again.
+    const auto [first, last] = GapBefore(hunk.from);
+    if (section && hunk.from == elements_.size() && first < last) WriteNew({}, {}, eol_);
     return section || dropGap;  // the gap before the next element is written already
   }
 

@@ -20,7 +20,8 @@ namespace zv {
 //   or, in a section without one, after the header and the comments right
 //   below it, so the blank lines and comments leading into the next section
 //   stay where they are;
-// - a new section goes at the end, after one blank line;
+// - a new section goes at the end, after one blank line, and is followed
+//   by one when the file ended with a blank line;
 // - a removed section takes its blank lines after it along;
 // - new lines end with the line break most lines of `base` end with, else
 //   with `newEol`.
