@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole program on the document benchmarks' file (100,000 lines, 3.8 MB,
 # made by zarvo_bench --make-ini): `zarvo /A` of an empty preset, of one that
-# rewrites the file, one that sets one key, one that sets 1,000 keys (one
+# rewrites the file, one that sets one key (with the normalising save and
+# with KeepLayout=1, the save that keeps the layout), one that sets 1,000 keys (one
 # `im` section in line form, one key in each of 1,000 sections), the same as
 # a dry run (`/dry`: nothing written, the diff of the file printed) and one
 # that adds 200,000 new keys to one section; beside `crudini --set` for the one
@@ -33,6 +34,7 @@ target=$work/work.ini
 : >"$work/empty.zv"
 printf '[iC+|%s|NoSuchSection]\n' "$target" >"$work/rewrite.zv"
 printf '[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one.zv"
+printf '[Configuration]\nKeepLayout=1\n\n[im|%s|Module0500]\nkey042=new value\n' "$target" >"$work/one-kept.zv"
 {
   printf '[im|%s]\n' "$target"
   for ((s = 0; s < 1000; s++)); do printf 'Module%04d]key%03d=new value %d\n' $s $((s * 37 % 100)) $s; done
@@ -45,7 +47,7 @@ for ((s = 0; s < 1000; s++)); do printf '[Module%04d]\nkey%03d=new value %d\n' $
 } >"$work/many.zv"
 
 names=(zarvo-empty zarvo-rewrite inih-parse simpleini-load-save zarvo-set-1 crudini-set-1 zarvo-set-1000
-  zarvo-dry-1000 crudini-merge-1000 zarvo-add-200000)
+  zarvo-dry-1000 crudini-merge-1000 zarvo-add-200000 zarvo-kept-set-1)
 commands=(
   "'$zarvo' /A '$work/empty.zv'"
   "'$zarvo' /A '$work/rewrite.zv'"
@@ -57,6 +59,7 @@ commands=(
   "'$zarvo' /dry /A '$work/thousand.zv'"
   "crudini --merge '$target' <'$work/thousand.ini'"
   "'$zarvo' /A '$work/many.zv'"
+  "'$zarvo' /A '$work/one-kept.zv'"
 )
 prepare="cp '$work/big.ini' '$target'"
 
@@ -70,6 +73,11 @@ done
 eval "$prepare"
 eval "${commands[1]}"
 cmp -s "$target" "$work/big.ini" && { echo "zarvo-rewrite did not rewrite the file" >&2; exit 1; }
+# The save that keeps the layout changes the one line and nothing else.
+eval "$prepare"
+eval "${commands[10]}"
+changed=$(diff "$work/big.ini" "$target" | grep -c '^[<>]' || true)
+[[ $changed == 2 ]] || { echo "zarvo-kept-set-1 changed $((changed / 2)) lines, not 1" >&2; exit 1; }
 # The dry run leaves the file alone and prints a hunk for each key.
 eval "$prepare"
 hunks=$(eval "${commands[7]}" | grep -c '^+key.*=new value' || true)
@@ -127,4 +135,5 @@ echo "rewrite: peak above the empty preset / file size:  $(ratio $((peak[zarvo-r
 echo "rewrite / inih's parse alone, time:              $(ratio "${median[zarvo-rewrite]}" "${median[inih-parse]}")"
 echo "crudini --set   / zarvo, one key:                $(ratio "${median[crudini-set-1]}" "${median[zarvo-set-1]}")x"
 echo "crudini --merge / zarvo, 1,000 keys:             $(ratio "${median[crudini-merge-1000]}" "${median[zarvo-set-1000]}")x"
+echo "KeepLayout=1 / normalising save, one key:      $(ratio "${median[zarvo-kept-set-1]}" "${median[zarvo-set-1]}")x"
 echo "/dry / the real run, 1,000 keys:                 $(ratio "${median[zarvo-dry-1000]}" "${median[zarvo-set-1000]}")x"

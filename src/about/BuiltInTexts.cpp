@@ -15,6 +15,7 @@ constexpr const wchar_t* kHelpTopicKeys[kHelpTopicCount] = {
     L"ExternalEditor", L"CloseProcessWait",     L"TerminateAfterWait", L"FreePresetsDirectory",
     L"ShowFreePresets", nullptr,                nullptr,               L"ForbiddenActions",
     L"ForbiddenSections", L"GUIRectangle",  L"JournalDirectory",   L"JournalKeep",
+    L"KeepLayout",
 };
 
 const TBuiltInTextData& TextData(bool russian) { return russian ? RussianTextData() : EnglishTextData(); }

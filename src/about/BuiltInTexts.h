@@ -8,7 +8,7 @@ namespace zv {
 
 // Help topics run from 0 to 21; each non-empty one explains one key of
 // [Configuration] in the program's Config.ini.
-inline constexpr int kHelpTopicCount = 24;
+inline constexpr int kHelpTopicCount = 25;
 
 // The help of topic `topic`: a bold heading "1.1.1.N) Key=", what the key
 // does, and its default in bold. Empty for topic 0, for the topics no key

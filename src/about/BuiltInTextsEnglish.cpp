@@ -83,6 +83,11 @@ const TBuiltInTextData& EnglishTextData() {
            L"is taken from the program's folder.",
            L"the Journal folder in the program's folder"},
           {L"How many entries the journal keeps; the oldest go first. 0 keeps no journal.", L"50"},
+          {L"1: a preset that changes an INI file of another program changes only the lines it sets, renames "
+           L"or deletes; indentation, blank lines, comments, spacing, line breaks and encoding stay as they "
+           L"were, and a file in which nothing changes is not written at all. 0: the file is written in Zarvo's "
+           L"own tidy form. A category's Config.ini and a preset's [Configuration] may set it for themselves.",
+           L"0"},
       }},
       {
           L"This agreement is between you and the developers of Zarvo. By installing, copying or using Zarvo "

@@ -23,7 +23,8 @@ std::string FormatPreset(const CapturedPreset& preset) {
   std::wstring text;
   for (const std::wstring& line : preset.header) text += L";" + (line.empty() ? line : L" " + line) + kEol;
   text += kEol;
-  AppendSection(text, {L"Configuration", {L"Name=" + preset.name, L"Description=" + preset.description}});
+  AppendSection(text,
+                {L"Configuration", {L"Name=" + preset.name, L"Description=" + preset.description, L"KeepLayout=1"}});
   for (const PresetSection& section : preset.sections) AppendSection(text, section);
   return EncodeText(text, teUtf8);
 }

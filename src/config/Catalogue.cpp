@@ -62,6 +62,7 @@ void ReadCategoryConfiguration(TXIniDocument& doc, const Environment& env, TCate
   c.LastPreset = doc.ExchangeString(L"LastPreset", L"");
   c.CloseProcessWait = doc.ExchangeInteger(L"CloseProcessWait", main.CloseProcessWait);
   c.TerminateAfterWait = doc.ExchangeBoolean(L"TerminateAfterWait", main.TerminateAfterWait);
+  c.KeepLayout = doc.ExchangeBoolean(L"KeepLayout", main.KeepLayout);
   c.PreviewTemplate = ResolveFile(doc.ExchangeString(L"PreviewTemplate", L""), L"", L"", category.FolderPath, env);
 }
 
@@ -98,6 +99,7 @@ void ReadPresetConfiguration(TXIniDocument& doc, const HostContext& host, TPrese
   p.Preview = ChoosePreview(doc.ExchangeString(L"Preview", L""), preset, host);
   p.CloseProcessWait = doc.ExchangeInteger(L"CloseProcessWait", category.CloseProcessWait);
   p.TerminateAfterWait = doc.ExchangeBoolean(L"TerminateAfterWait", category.TerminateAfterWait);
+  p.KeepLayout = doc.ExchangeBoolean(L"KeepLayout", category.KeepLayout);
 }
 
 // The [PreActions] and [PostActions] of a category or preset file.

@@ -78,6 +78,7 @@ const OptionBinding kOptionBindings[] = {
     {L"JournalDirectory", &C::JournalDirectorySetting, L"", 0, ResolveJournalFolder, coJournalDirectory,
      W::kWhenMarked, {kMainGroup, L"4"}, 22},
     {L"JournalKeep", &C::JournalKeep, L"", 50, nullptr, coJournalKeep, W::kWhenMarked, {kMainGroup, L"5"}, 23},
+    {L"KeepLayout", &C::KeepLayout, L"", 0, nullptr, coKeepLayout, W::kWhenMarked, {kMainGroup, L"6"}, 24},
     {L"ForbiddenActions", &C::ForbiddenActions, L"", 0, nullptr, coNone, W::kForbiddenMask,
      {kForbiddanceGroup, L"0"}, 19},
     {L"ForbiddenSections", &C::ForbiddenSections, L"", 0, nullptr, coNone, W::kForbiddenSections,

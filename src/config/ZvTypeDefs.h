@@ -45,6 +45,9 @@ struct TMainConfiguration {
   std::wstring JournalDirectory;
   std::wstring JournalDirectorySetting;
   int32_t JournalKeep = 0;
+  // A save of another program's INI file changes only the lines a preset
+  // changed; categories and presets may set it for themselves.
+  bool KeepLayout = false;
   bool RussianSpeakingCached = false;
   // The LanguageLCID that IsRussianSpeaking last answered "no" for: the
   // catalogue asks three times per preset, and splitting the list each time
@@ -52,7 +55,7 @@ struct TMainConfiguration {
   std::optional<std::wstring> NotRussianSpeakingLCID;
 };
 
-inline constexpr int kChangedOptionCount = 15;
+inline constexpr int kChangedOptionCount = 16;
 
 // Indexes of TMainSettings::ChangedOptions, one per option of the Options
 // page; entries 0 and 12 are never used (0 stands for "no mark").
@@ -71,6 +74,7 @@ enum ChangedOption : int {
   coShowFreePresets = 11,
   coJournalDirectory = 13,
   coJournalKeep = 14,
+  coKeepLayout = 15,
 };
 
 struct TMainSettings {
@@ -102,6 +106,7 @@ struct TCategoryConfiguration {
   std::wstring LastPreset;
   int32_t CloseProcessWait = 0;
   bool TerminateAfterWait = false;
+  bool KeepLayout = false;
   std::wstring PreviewTemplate;
 };
 
@@ -123,6 +128,7 @@ struct TPresetConfiguration {
   std::wstring Author;
   int32_t CloseProcessWait = 0;
   bool TerminateAfterWait = false;
+  bool KeepLayout = false;
 };
 
 struct TPresetInfo {

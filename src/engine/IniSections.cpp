@@ -28,7 +28,9 @@ void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
 // over it. Nothing, reported, when the other run kept it past the wait or
 // the file cannot be read (no plain file among them): the command then
 // leaves it as it is.
-std::unique_ptr<TXIniDocument> LoadForChange(AppContext& app, const std::wstring& file) {
+// The preset's KeepLayout setting decides how the file is saved.
+std::unique_ptr<TXIniDocument> LoadForChange(const PresetRun& run, const std::wstring& file) {
+  AppContext& app = run.app;
   FileSystem& files = app.Host.files();
   std::unique_ptr<FileLock> lock = files.LockForChange(file);
   auto doc = lock ? LoadXIni(files, file) : nullptr;
@@ -37,12 +39,13 @@ std::unique_ptr<TXIniDocument> LoadForChange(AppContext& app, const std::wstring
     return nullptr;
   }
   doc->HeldLock = std::move(lock);
+  doc->KeepLayout = run.CurrentPreset && run.CurrentPreset->Configuration.KeepLayout;
   return doc;
 }
 
-std::unique_ptr<TXIniDocument> OpenForChange(AppContext& app, const std::wstring& file, bool caseSensitive,
+std::unique_ptr<TXIniDocument> OpenForChange(const PresetRun& run, const std::wstring& file, bool caseSensitive,
                                              bool autoSave) {
-  return WithOpenFlags(LoadForChange(app, file), caseSensitive, autoSave);
+  return WithOpenFlags(LoadForChange(run, file), caseSensitive, autoSave);
 }
 
 // One i command, its file field resolved and its section field cut.
@@ -113,9 +116,12 @@ TStringList BodyOf(const TXIniDocument& doc, int32_t i) {
   return lines && !lines->empty() ? TStringList(lines->begin() + 1, lines->end()) : TStringList();
 }
 
+// Values compare as programs read them: blanks around them do not count.
+bool SameValue(const std::wstring& a, const std::wstring& b) { return Trim(a) == Trim(b); }
+
 bool ValueEquals(const TXIniDocument& doc, int32_t i, const KeyLine& key) {
   std::wstring value;
-  return doc.ReadValue(i, key.name, value) == ReadStatus::kFound && value == key.value;
+  return doc.ReadValue(i, key.name, value) == ReadStatus::kFound && SameValue(value, key.value);
 }
 
 // A bare key holds when the key is there; "name=value" when it has that value.
@@ -123,19 +129,19 @@ bool KeyLineHolds(const TXIniDocument& doc, int32_t i, const KeyLine& key) {
   return key.hasValue ? ValueEquals(doc, i, key) : doc.FindKey(i, key.name) >= 1;
 }
 
-// Whether `line` begins with `name` followed by "=", the name compared
-// without letter case.
-bool StartsWithKey(const std::wstring& line, const std::wstring& name) {
-  return line.size() > name.size() && line[name.size()] == L'=' &&
-         SameTextNoCase(std::wstring_view(line).substr(0, name.size()), name);
+// Whether `line` holds the key `name` with "=", the names compared without
+// letter case and without the blanks around them.
+bool HoldsKey(const std::wstring& line, const std::wstring& name) {
+  const KeyLine key = SplitKeyLine(line);
+  return key.hasValue && SameTextNoCase(Trim(key.name), Trim(name));
 }
 
 bool GuardHolds(const std::wstring& guard, const TStringList& target) {
   if (guard.empty()) return false;
   const KeyLine key = SplitKeyLine(guard);
   const auto found = std::find_if(target.begin(), target.end(),
-                                  [&](const std::wstring& line) { return StartsWithKey(line, key.name); });
-  return found != target.end() && (!key.hasValue || found->substr(key.name.size() + 1) == key.value);
+                                  [&](const std::wstring& line) { return HoldsKey(line, key.name); });
+  return found != target.end() && (!key.hasValue || SameValue(SplitKeyLine(*found).value, key.value));
 }
 
 // --- derived line form (iC, iN, ic) ---
@@ -167,7 +173,7 @@ void DeriveSectionCommands(const IniCommand& c) { DeriveCommands(c, false); }
 // the command by returning false. A line that names no key logs message 8.
 template <typename Apply>
 void EditKeyLines(const IniCommand& c, bool caseSensitive, Apply apply) {
-  auto doc = OpenForChange(c.app, c.file, caseSensitive, kNoAutoSave);
+  auto doc = OpenForChange(c.run, c.file, caseSensitive, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -186,7 +192,7 @@ void AppendKeyIfMissing(TXIniDocument& doc, const KeyLine& key) {
 }
 
 void AddKeys(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   if (c.lines.empty()) {
     doc->AddSection(c.section);  // a second one when it exists: saved at once
@@ -211,7 +217,7 @@ void AddKeyLines(const IniCommand& c) {
 // --- im: set keys ---
 
 void SetKeys(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   doc->Mode = WriteMode;
@@ -237,7 +243,7 @@ void SetKeyLines(const IniCommand& c) {
 // --- ir: replace a section's content ---
 
 void ReplaceSection(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   doc->SelectSection(c.section);
   doc->Mode = WriteMode;
@@ -260,7 +266,7 @@ void ReplaceWithLine(TXIniDocument& doc, const SectionKeyLine& split) {
 }
 
 void ReplaceSectionLines(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   for (const std::wstring& line : c.lines) {
@@ -283,7 +289,7 @@ void DeleteKeyLine(TXIniDocument& doc, int32_t i, const KeyLine& key) {
 }
 
 void DeleteKeys(const IniCommand& c) {
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -302,7 +308,7 @@ void DeleteKeyLines(const IniCommand& c) {
 
 // Each rename is saved at once, so those before a line without a new name stay.
 void RenameKeys(const IniCommand& c) {
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -345,12 +351,19 @@ bool Sought(const std::wstring& text, const std::wstring& plain, const std::wstr
   return (action != CommentAction::kIn && text == plain) || (action != CommentAction::kOut && text == commented);
 }
 
+// A line as programs read it: the blanks around its name and value dropped.
+std::wstring WithoutBlanks(const std::wstring& line) {
+  const KeyLine key = SplitKeyLine(line);
+  return key.hasValue ? Trim(key.name) + L"=" + Trim(key.value) : Trim(line);
+}
+
 // A key line names a body line by its whole text when it has "=", else by
 // the body line's name part.
 bool NamesLine(const std::wstring& keyLine, const std::wstring& line, CommentAction action) {
   const bool whole = keyLine.find(L'=') != std::wstring::npos;
-  const std::wstring compared = whole ? line : line.substr(0, line.find(L'='));
-  return Sought(compared, keyLine, L";" + keyLine, action);
+  const std::wstring compared = whole ? WithoutBlanks(line) : Trim(SplitKeyLine(line).name);
+  const std::wstring sought = WithoutBlanks(keyLine);
+  return Sought(compared, sought, L";" + sought, action);
 }
 
 std::wstring Recomment(const std::wstring& line, CommentAction action) {
@@ -360,7 +373,7 @@ std::wstring Recomment(const std::wstring& line, CommentAction action) {
 }
 
 void CommentKeys(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   const CommentAction action = CommentActionOf(c.command);
   doc->SelectSection(c.section);
@@ -407,7 +420,7 @@ void CommentInSection(TXIniDocument& doc, int32_t i) {
 // The section's lines must hold in it, in their commented form when the
 // section is to be commented in.
 void CommentSection(const IniCommand& c) {
-  auto doc = LoadForChange(c.app, c.file);
+  auto doc = LoadForChange(c.run, c.file);
   if (!doc) return;
   doc->AutoSave = kNoAutoSave;
   if (const int32_t i = FindCommentTarget(*doc, c.section, CommentActionOf(c.command)); i >= 0) {
@@ -426,7 +439,7 @@ void RenameTargetSection(const IniCommand& c) {
     c.app.LogMessage(lmNoNewName, c.section);
     return;
   }
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i >= 0 && LinesMatchSection(c.lines, BodyOf(*doc, i))) doc->RenameSection(i, c.rest);
@@ -434,7 +447,7 @@ void RenameTargetSection(const IniCommand& c) {
 
 // Deletes the section when every line holds in it.
 void DeleteSatisfiedSection(const IniCommand& c) {
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   if (i < 0) return;
@@ -445,7 +458,7 @@ void DeleteSatisfiedSection(const IniCommand& c) {
 
 // Deletes each named section whose line does not hold, or that names no key.
 void DeleteFailingSections(const IniCommand& c) {
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   for (const std::wstring& line : c.lines) {
     const SectionKeyLine split = SplitSectionKeyLine(line);
@@ -465,8 +478,8 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
     return;
   }
   TStringList& lines = *doc.SectionLines(i);
-  const KeyLine found = SplitKeyLine(lines[static_cast<size_t>(j)]);
-  listed.push_back(found.name + L"=" + (key.hasValue ? key.value : found.value));
+  const std::wstring& line = lines[static_cast<size_t>(j)];
+  listed.push_back(WithValue(line, key.hasValue ? key.value : SplitKeyLine(line).value));
   lines.erase(lines.begin() + j);
 }
 
@@ -474,7 +487,7 @@ void TakeListedKey(TXIniDocument& doc, int32_t i, const KeyLine& key, TStringLis
 // nothing to list the file is left alone. (Selecting it by index would fall
 // back to the lines before the first section.)
 void RewriteSection(const IniCommand& c) {
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t i = doc->FindSection(c.section);
   TStringList listed;
@@ -521,7 +534,7 @@ SectionOnDisk LocateCurrentSectionOnDisk(const PresetRun& run) {
   int32_t before = 0;
   for (int32_t j = origin ? origin->first : 1; j < current; ++j)
     if (memory.GetSectionName(j) == name && InnermostRange(run, j) == origin) ++before;
-  SectionOnDisk disk{LoadForChange(run.app, origin ? origin->file.path : run.CurrentPreset->FilePath)};
+  SectionOnDisk disk{LoadForChange(run, origin ? origin->file.path : run.CurrentPreset->FilePath)};
   if (disk.doc) disk.index = NthSectionNamed(*disk.doc, name, before);
   if (disk.index < 1) disk.doc.reset();
   return disk;
@@ -544,7 +557,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   if (!own.doc) return;
   FileSystem& files = c.app.Host.files();
   const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
-  const auto loaded = inOwnFile ? nullptr : LoadForChange(c.app, c.file);
+  const auto loaded = inOwnFile ? nullptr : LoadForChange(c.run, c.file);
   TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();
   if (!target) return;
   target->AutoSave = kNoAutoSave;
@@ -593,7 +606,7 @@ void SwapSectionNames(const IniCommand& c) {
   const std::wstring suffix = CutField(rest);
   if (prefix.empty() && suffix.empty()) prefix = L"-";
   const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
+  auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return;
   const int32_t plain = doc->FindSection(c.section);
   const int32_t other = doc->FindSection(decorated);
@@ -618,13 +631,15 @@ void KeepUnredirectedSection(AppContext& app, TXIniDocument& doc, const std::wst
 bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::wstring& target) {
   target = c.file;
   std::wstring alternate;
-  if (doc.ReadSectionValue(L"Configuration", L"AlternateUserIni", alternate) != ReadStatus::kFound || alternate.empty()) return true;
+  if (doc.ReadSectionValue(L"Configuration", L"AlternateUserIni", alternate) != ReadStatus::kFound) return true;
+  alternate = Trim(alternate);
+  if (alternate.empty()) return true;
   // Resolved as the derived command will resolve it, so the file looked
   // into is the file then changed.
   std::wstring field = alternate;
   std::wstring path;
   CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenForChange(c.app, path, kAnyCase, kNoAutoSave);
+  const auto other = OpenForChange(c.run, path, kAnyCase, kNoAutoSave);
   if (!other) return false;
   if (other->FindSection(c.section) >= 0) target = alternate;
   return true;
@@ -632,11 +647,12 @@ bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::w
 
 // The file the derived command works on; false when no command is to run.
 bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenForChange(c.app, c.file, kAnyCase, kNoAutoSave);
+  const auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
   if (!doc) return false;
   std::wstring redirect;
   if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != ReadStatus::kFound)
     return ChooseAlternateOrSelf(c, *doc, target);
+  redirect = Trim(redirect);
   if (redirect == L"0") {
     if (OperationLetter(c.command) == L'D') {
       KeepUnredirectedSection(c.app, *doc, c.section);
@@ -645,6 +661,7 @@ bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
     target = c.file;
   } else if (redirect == L"1") {
     doc->ReadSectionValue(L"Configuration", L"AlternateUserIni", target);
+    target = Trim(target);
   } else {
     target = redirect;
   }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "foundation/TextUtils.h"
+#include "foundation/XIniLayout.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -15,6 +17,26 @@ namespace {
 template <class Char>
 std::basic_string_view<Char> NamePart(std::basic_string_view<Char> line) {
   return line.substr(0, line.find(Char('=')));
+}
+
+bool IsBlankUnit(char c) { return static_cast<unsigned char>(c) < 33; }
+bool IsBlankUnit(wchar_t c) { return IsBlankChar(c); }
+
+template <class Char>
+std::basic_string_view<Char> WithoutBlanksAround(std::basic_string_view<Char> text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && IsBlankUnit(text[first])) ++first;
+  while (last > first && IsBlankUnit(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// The name a program reading the file sees in a line: blanks around it do
+// not count ("\tfilemode = true" holds the key filemode), as the Windows
+// profile functions, git and Python's configparser read it.
+template <class Char>
+std::basic_string_view<Char> KeyNameOf(std::basic_string_view<Char> line) {
+  return WithoutBlanksAround(NamePart(line));
 }
 
 // The text after the first "=", or nothing.
@@ -66,9 +88,7 @@ uint64_t NameHash(Name name, bool caseSensitive) {
 // Text is split into lines on its raw units: the bytes of an 8-bit
 // encoding, or wide characters. Every encoding read as bytes keeps bytes
 // below 33 for the characters below 33 and nothing else, so the lines and
-// their blanks are the same before and after decoding.
-bool IsBlankUnit(char c) { return static_cast<unsigned char>(c) < 33; }
-bool IsBlankUnit(wchar_t c) { return IsBlankChar(c); }
+// their blanks are the same before and after decoding (IsBlankUnit).
 
 template <class Char>
 bool IsLineBreak(Char c) {
@@ -435,6 +455,78 @@ class GapFiller {
   size_t at_;
 };
 
+// --- the save that keeps the layout ---
+
+// Collects the lines the save would write, without its blank lines, in the
+// units of the text held: a line held as those units is viewed where it is,
+// the rest (headers, lines written since) is made.
+template <class Char>
+class HeldLines {
+ public:
+  HeldLines(const TXIniText& text, TTextEncoding encoding)
+      : text_(text), encoding_(encoding), asIs_(text.ByteEncoding() == encoding) {}
+  void Text(std::wstring_view piece) {
+    Pending();
+    if constexpr (sizeof(Char) == 1)
+      AppendEncoded(pending_, piece, encoding_);
+    else
+      pending_.append(piece.begin(), piece.end());
+  }
+  void Line(std::wstring_view line) {
+    if constexpr (sizeof(Char) == 1) return Text(line);
+    else if (!viewing_ && pending_.empty()) View({reinterpret_cast<const Char*>(line.data()), line.size()});
+    else Text(line);
+  }
+  void Line(TLineRef line) {
+    if constexpr (sizeof(Char) == 1) {
+      if (!TXIniText::IsWide(line) && asIs_) return Units(text_.BytesOf(line));
+    } else {
+      if (TXIniText::IsWide(line)) return Units(text_.WideOf(line));
+    }
+    Text(text_.Decode(line));
+  }
+  void Eol() {
+    if (!pending_.empty()) {
+      made_.push_back(std::move(pending_));
+      lines.push_back(made_.back());
+    } else if (viewing_ && !view_.empty()) {
+      lines.push_back(view_);
+    }
+    pending_.clear();
+    viewing_ = false;
+  }
+  std::vector<std::basic_string_view<Char>> lines;
+
+ private:
+  void Units(std::basic_string_view<Char> units) {
+    if (!viewing_ && pending_.empty()) return View(units);
+    Pending();
+    pending_.append(units);
+  }
+  void View(std::basic_string_view<Char> units) {
+    view_ = units;
+    viewing_ = true;
+  }
+  // A view begun is continued as made text.
+  void Pending() {
+    if (viewing_) pending_.append(view_);
+    viewing_ = false;
+  }
+  const TXIniText& text_;
+  TTextEncoding encoding_;
+  bool asIs_;
+  std::basic_string<Char> pending_;
+  std::basic_string_view<Char> view_;
+  bool viewing_ = false;
+  std::deque<std::basic_string<Char>> made_;  // the lines' views point into it
+};
+
+template <class Char>
+std::basic_string<Char> EolUnits(LineBreak style) {
+  const std::wstring_view eol = EolText(style);
+  return std::basic_string<Char>(eol.begin(), eol.end());
+}
+
 }  // namespace
 
 // --- sections ---
@@ -463,22 +555,23 @@ TStringList& TXIniSection::Lines() {
 const TStringList& TXIniSection::Lines() const { return const_cast<TXIniSection*>(this)->Lines(); }
 
 bool TXIniSection::NameMatches(size_t j, std::wstring_view key, bool caseSensitive) const {
-  if (list_) return SameName(NamePart(std::wstring_view((*list_)[j])), key, caseSensitive);
+  if (list_) return SameName(KeyNameOf(std::wstring_view((*list_)[j])), key, caseSensitive);
   const TLineRef line = refs_[j];
-  if (TXIniText::IsWide(line)) return SameName(NamePart(text_->WideOf(line)), key, caseSensitive);
-  const std::string_view name = NamePart(text_->BytesOf(line));
+  if (TXIniText::IsWide(line)) return SameName(KeyNameOf(text_->WideOf(line)), key, caseSensitive);
+  const std::string_view name = KeyNameOf(text_->BytesOf(line));
   if (IsAscii(name)) return SameName(name, key, caseSensitive);
   return SameName(std::wstring_view(text_->Decode(name)), key, caseSensitive);
 }
 
 uint64_t TXIniSection::NameHashOf(TLineRef line, bool caseSensitive) const {
-  if (TXIniText::IsWide(line)) return NameHash(NamePart(text_->WideOf(line)), caseSensitive);
-  const std::string_view name = NamePart(text_->BytesOf(line));
+  if (TXIniText::IsWide(line)) return NameHash(KeyNameOf(text_->WideOf(line)), caseSensitive);
+  const std::string_view name = KeyNameOf(text_->BytesOf(line));
   if (IsAscii(name)) return NameHash(name, caseSensitive);
   return NameHash(std::wstring_view(text_->Decode(name)), caseSensitive);
 }
 
 int32_t TXIniSection::FindKey(std::wstring_view key, bool caseSensitive) const {
+  key = WithoutBlanksAround(key);
   if (!list_ && refs_.size() >= kIndexedLineCount) return FindIndexedKey(key, caseSensitive);
   return FindKeyFrom(1, key, caseSensitive);
 }
@@ -572,6 +665,8 @@ bool TXIniDocument::LoadBytes(TLargeBuffer bytes) {
   if (text_.UseBytesIn(encoding)) {
     if (text_.Bytes().size() + bytes.size() > TXIniText::kMaxUnits) return false;
     std::string_view units = text_.AddBytes(std::move(bytes)).substr(markLength);
+    loadedStart_ = static_cast<size_t>(units.data() - text_.Bytes().data());
+    loadedUnits_ = units.size();
     LineBreakStyle = DetectLineBreak(units);
     ParseLines(text_, sections_, units);
   } else {
@@ -581,6 +676,8 @@ bool TXIniDocument::LoadBytes(TLargeBuffer bytes) {
     if (decoded.size() > TXIniText::kMaxUnits) return false;
     bytes = TLargeBuffer();
     const std::wstring_view units = text_.AddWide(std::move(decoded));
+    loadedStart_ = static_cast<size_t>(units.data() - text_.WideOf(TLineRef{}).data());
+    loadedUnits_ = units.size();
     LineBreakStyle = DetectLineBreak(units);
     ParseLines(text_, sections_, units);
   }
@@ -617,6 +714,23 @@ std::unique_ptr<TXIniDocument> WithOpenFlags(std::unique_ptr<TXIniDocument> doc,
 std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& fileName, bool caseSensitive,
                                         bool autoSave) {
   return WithOpenFlags(LoadXIni(files, fileName), caseSensitive, autoSave);
+}
+
+std::wstring WithValue(std::wstring_view line, std::wstring_view value) {
+  const std::wstring_view name = NamePart(line);
+  const std::wstring_view old = ValuePart(line);
+  const size_t blanks = old.size() - TrimLeft(old).size();
+  std::wstring changed(name);
+  changed.append(1, L'=').append(old.substr(0, blanks));
+  return changed.append(blanks > 0 ? std::wstring_view(TrimLeft(value)) : value);
+}
+
+std::wstring WithKeyName(std::wstring_view line, std::wstring_view newName) {
+  const std::wstring_view name = NamePart(line);
+  const std::wstring_view key = WithoutBlanksAround(name);
+  std::wstring renamed(name.substr(0, static_cast<size_t>(key.data() - name.data())));
+  renamed.append(newName).append(name.substr(static_cast<size_t>(key.data() - name.data()) + key.size()));
+  return renamed.append(1, L'=').append(ValuePart(line));
 }
 
 uint8_t SplitLine(const TStringList* lines, int32_t j, std::wstring& name, std::wstring& value) {
@@ -821,12 +935,11 @@ void TXIniDocument::WriteValue(int32_t i, const std::wstring& key, const std::ws
   }
   if (!IsValidIndex(i)) return;
   TXIniSection& section = sections_[static_cast<size_t>(i)];
-  const TLineRef line = text_.Keep(KeyLine(key, value));
   const int32_t j = FindKey(i, key);
   if (j >= 1)
-    section.SetLine(static_cast<size_t>(j), line);
+    section.SetLine(static_cast<size_t>(j), text_.Keep(WithValue(section.Line(static_cast<size_t>(j)), value)));
   else
-    section.AppendLine(line);
+    section.AppendLine(text_.Keep(KeyLine(key, value)));
   Changed();
 }
 
@@ -860,7 +973,7 @@ void TXIniDocument::RenameKey(int32_t i, const std::wstring& key, const std::wst
   if (j < 1) return;
   TXIniSection& section = sections_[static_cast<size_t>(i)];
   const size_t line = static_cast<size_t>(j);
-  section.SetLine(line, text_.Keep(KeyLine(newKey, section.ValueOf(line))));
+  section.SetLine(line, text_.Keep(WithKeyName(section.Line(line), newKey)));
   Changed();
 }
 
@@ -953,8 +1066,48 @@ std::string_view TXIniDocument::SavedBytes() {
   return savedCopy_;
 }
 
+bool TXIniDocument::CanKeepLayout() const {
+  return KeepLayout && FileExisted && !normalisedOnDisk_;
+}
+
+bool TXIniDocument::WriteChangedText(std::string bytes, bool changed) {
+  if (!changed) return true;
+  return Files && Files->WriteFileAtomic(FileName, bytes);
+}
+
+// Lines held as bytes are the bytes of the text loaded (only the
+// normalising save moves them), so equal lines cost no decoding.
+bool TXIniDocument::SaveKeepingLayout() {
+  if (text_.UseBytesIn(Encoding)) {
+    const std::string_view base =
+        keptBytes_ ? std::string_view(*keptBytes_) : text_.Bytes().View().substr(loadedStart_, loadedUnits_);
+    HeldLines<char> now(text_, Encoding);
+    WriteDocumentText(std::as_const(sections_), now);
+    std::string text = KeptLayoutText(base, now.lines, std::string_view(EolUnits<char>(kNewFileLineBreak)));
+    const bool changed = text != base;
+    if (!WriteChangedText(std::string(EncodingMark(Encoding)).append(text), changed)) return false;
+    keptBytes_ = std::move(text);
+    return true;
+  }
+  const std::wstring_view base =
+      keptWide_ ? std::wstring_view(*keptWide_) : text_.WideOf(TLineRef{static_cast<uint32_t>(loadedStart_),
+                                                                          static_cast<uint32_t>(loadedUnits_)});
+  HeldLines<wchar_t> now(text_, Encoding);
+  WriteDocumentText(std::as_const(sections_), now);
+  std::wstring text = KeptLayoutText(base, now.lines, std::wstring_view(EolUnits<wchar_t>(kNewFileLineBreak)));
+  const bool changed = text != base;
+  std::string bytes(EncodingMark(Encoding));
+  if (changed) AppendEncoded(bytes, text, Encoding);
+  if (oddTail_ && IsUtf16(Encoding)) bytes.push_back(*oddTail_);
+  if (!WriteChangedText(std::move(bytes), changed)) return false;
+  keptWide_ = std::move(text);
+  return true;
+}
+
 bool TXIniDocument::Save() {
   Modified = false;
+  if (CanKeepLayout()) return SaveKeepingLayout();
+  normalisedOnDisk_ = true;
   const bool written = Files && Files->WriteFileAtomic(FileName, SavedBytes());
   std::string().swap(savedCopy_);
   return written;

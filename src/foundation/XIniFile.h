@@ -124,6 +124,10 @@ class TXIniDocument {
   bool Modified = false;
   bool FileExisted = false;
   LineBreak LineBreakStyle = kNewFileLineBreak;
+  // Save keeps the layout of the file it loaded: only the lines that changed
+  // are written anew, every other byte stays, and a file in which nothing
+  // changed is not written at all. Off: the normalising save.
+  bool KeepLayout = false;
 
   TXIniDocument();
   // Runs SaveIfModified first when AutoSave is set.
@@ -209,6 +213,15 @@ class TXIniDocument {
   // as those bytes.
   bool RewriteBytes();
 
+  // The save that keeps the layout; false when the file's text as last read
+  // or written is not known (the file did not exist, or the normalising save
+  // wrote it).
+  bool CanKeepLayout() const;
+  bool SaveKeepingLayout();
+  // `out`, the text to write without its mark, when it differs from what
+  // the file holds: written, and from then on what the file holds.
+  bool WriteChangedText(std::string bytes, bool changed);
+
   bool IsValidIndex(int32_t i) const { return i >= 0 && i <= LastSectionIndex(); }
   bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
   bool NamesEqual(const std::wstring& a, const std::wstring& b) const;
@@ -230,7 +243,22 @@ class TXIniDocument {
   // A last byte of a UTF-16 file that makes no whole unit, written back
   // after the text so that a save loses nothing.
   std::optional<char> oddTail_;
+  // Where the loaded text starts among the units text_ holds, and how many.
+  size_t loadedStart_ = 0;
+  size_t loadedUnits_ = 0;
+  bool normalisedOnDisk_ = false;  // the normalising save wrote the file
+  // The text the file holds after a save that kept the layout.
+  std::optional<std::string> keptBytes_;
+  std::optional<std::wstring> keptWide_;
 };
+
+// `line` holding `value`, its own name part and the blanks after its "="
+// kept ("filemode = true" becomes "filemode = false"); blanks in front of
+// `value` give way to the line's own.
+std::wstring WithValue(std::wstring_view line, std::wstring_view value);
+// `line` with its key named `newName`, the blanks around the name and the
+// value part kept.
+std::wstring WithKeyName(std::wstring_view line, std::wstring_view newName);
 
 // 2: no list or j out of range; 1: no "=", name is the whole line; 0: split
 // at the first "=".

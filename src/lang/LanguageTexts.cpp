@@ -24,6 +24,7 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltShowFreePresets, L"UI-Config-Main", L"3", L"Show free presets"},
     {ltJournalFolder, L"UI-Config-Main", L"4", L"Journal folder (to undo presets):"},
     {ltJournalKeep, L"UI-Config-Main", L"5", L"Entries kept in the journal:"},
+    {ltKeepLayout, L"UI-Config-Main", L"6", L"Keep the layout of changed INI files"},
     {ltGuiGroup, L"UI-Config-GUI", L"0", L"GUI"},
     {ltStayOnTop, L"UI-Config-GUI", L"1", L"Stay on top"},
     {ltCloseAfterApplying, L"UI-Config-GUI", L"2", L"Close after applying a preset"},

@@ -29,6 +29,7 @@ enum LanguageText : int {
   ltShowFreePresets,
   ltJournalFolder,
   ltJournalKeep,
+  ltKeepLayout,
   ltGuiGroup,
   ltStayOnTop,
   ltCloseAfterApplying,

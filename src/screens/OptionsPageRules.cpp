@@ -29,6 +29,7 @@ constexpr ControlHelp kControlHelp[] = {
     {OptionControl::kJournalFolderEdit, L"JournalDirectory"},
     {OptionControl::kJournalKeepLabel, L"JournalKeep"},
     {OptionControl::kJournalKeepEdit, L"JournalKeep"},
+    {OptionControl::kKeepLayout, L"KeepLayout"},
     {OptionControl::kStayOnTop, L"TopMost"},
     {OptionControl::kSavePosition, L"GUIRectangle"},
     {OptionControl::kKeepProgressOpen, L"ShowProgress"},

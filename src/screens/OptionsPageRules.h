@@ -68,6 +68,7 @@ enum class OptionControl {
   kJournalFolderEdit,
   kJournalKeepLabel,
   kJournalKeepEdit,
+  kKeepLayout,
   kStayOnTop,
   kSavePosition,
   kKeepProgressOpen,

@@ -63,7 +63,8 @@ OptionsPage::OptionsPage(AppContext& app, OptionsPageHost host)
                  {L"TopMost", OptionControl::kStayOnTop, {}},
                  {L"ShowProgress", OptionControl::kKeepProgressOpen, {}},
                  {L"AutoClose", OptionControl::kCloseAfterApplying, {}},
-                 {L"TerminateAfterWait", OptionControl::kTerminateProcess, {}}}} {}
+                 {L"TerminateAfterWait", OptionControl::kTerminateProcess, {}},
+                 {L"KeepLayout", OptionControl::kKeepLayout, {}}}} {}
 
 void OptionsPage::Build(ui::Panel& page) {
   ui::ScrollAreaArgs area;
@@ -223,7 +224,7 @@ void OptionsPage::BuildLocalization() {
 }
 
 void OptionsPage::BuildMain() {
-  ui::GroupBox& group = AddGroup(273, ltMainGroup);
+  ui::GroupBox& group = AddGroup(299, ltMainGroup);
   for (PathField field : {pfCategories, pfFreePresets}) AddPathRow(field, AddPanel(group, ui::Dock::kTop, 60));
   AddSwitch(switches_[0], AddPanel(group, ui::Dock::kTop, 26));
   AddPathRow(pfJournal, AddPanel(group, ui::Dock::kTop, 60));
@@ -231,6 +232,7 @@ void OptionsPage::BuildMain() {
            {nullptr, FindOptionBinding(L"JournalKeep"), kLanguageTextCount});
   AddNumberBox(journalKeep_, AddPanel(group, ui::Dock::kTop, kRowHeight), OptionControl::kJournalKeepEdit,
                [this] { OnJournalKeepChanged(); }, nullptr);
+  AddSwitch(switches_[5], AddPanel(group, ui::Dock::kTop, 26));
 }
 
 void OptionsPage::BuildGui() {
@@ -329,6 +331,7 @@ void OptionsPage::Fill(bool first, int windowHeight) {
   journalKeep_.SetText(IntToStr(config.JournalKeep));
   FillSwitch(L"TerminateAfterWait");
   FillSwitch(L"ShowFreePresets");
+  FillSwitch(L"KeepLayout");
   const ForbiddenBoxes ticked = ForbiddenBoxesOf(app_.MainSettings->Forbidden);
   for (size_t i = 0; i < forbidden_.size(); ++i) forbidden_[i].SetChecked(ticked[i]);
   forbiddenSections_.SetText(app_.MainSettings->Forbidden.GetSectionsText());

@@ -136,7 +136,7 @@ class OptionsPage {
   ui::ComboBox languageList_;
   ui::Edit languageName_, languageLcid_, languageAuthor_, languageModified_;
   std::array<PathControls, kPathFieldCount> paths_;
-  std::array<SwitchControl, 5> switches_;
+  std::array<SwitchControl, 6> switches_;
   ui::CheckBox savePosition_;
   ui::Label waitLabel_, millisecondsLabel_;
   ui::Edit wait_;

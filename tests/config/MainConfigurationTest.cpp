@@ -292,6 +292,7 @@ TEST_F(SaveMainConfigurationTest, EveryMarkedOptionAndTheForbiddenLists) {
     c.ShowFreePresets = true;
     c.JournalDirectorySetting = L"Undo";
     c.JournalKeep = 7;
+    c.KeepLayout = true;
     s.Forbidden.SetActions(0);  // deleted when 0
     s.Forbidden.SetSections(L"f,r");
   });
@@ -316,6 +317,7 @@ TEST_F(SaveMainConfigurationTest, EveryMarkedOptionAndTheForbiddenLists) {
             "ShowProgress=0\r\n"
             "JournalDirectory=Undo\r\n"
             "JournalKeep=7\r\n"
+            "KeepLayout=1\r\n"
             "\r\n"
             "[PreActions]\r\n"
             ";note\r\n"

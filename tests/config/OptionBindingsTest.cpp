@@ -32,7 +32,7 @@ TEST(OptionBindings, KeysAndMarksAreUniqueAndLabelsAreLanguageTexts) {
     EXPECT_TRUE(!row.label.section || IsInterfaceText(row.label));
     EXPECT_EQ(row.helpTopic != 0, row.label.section != nullptr);
   }
-  EXPECT_EQ(marks.size(), 13u);  // every mark of the Options page has its key
+  EXPECT_EQ(marks.size(), 14u);  // every mark of the Options page has its key
 }
 
 // A value unlike the default for every member a row reads into.

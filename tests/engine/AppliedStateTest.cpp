@@ -72,6 +72,19 @@ TEST_F(AppliedStateTest, InEffectWhenTheDryRunChangesNothingAndNothingFails) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+// A file in another program's layout holding the value already: with the
+// layout kept, nothing would be written, so the preset is in effect; the
+// normalising save would rewrite the file.
+TEST_F(AppliedStateTest, AValueThereInTheFilesOwnLayoutIsInEffectWithTheLayoutKept) {
+  dir_.WriteText(L"other.ini", L"[General]\n\tKey = 1\n; note\n");
+  AppliedStateChecker checker(app_);
+  for (const bool keep : {true, false}) {
+    const std::wstring sections = L"[Configuration]\r\nKeepLayout=" + std::wstring(keep ? L"1" : L"0") +
+                                  L"\r\n\r\n[im|" + dir_.Path(L"other.ini") + L"|General]\r\nKey=1\r\n";
+    EXPECT_EQ(checker.Check(Preset(L"p.zv", sections)).InEffect(), keep);
+  }
+}
+
 TEST_F(AppliedStateTest, AnUnreadablePresetIsNotInEffect) {
   AppliedStateChecker checker(app_);
   const TPresetCheck check = checker.Check({dir_.Path(L"Presets\\Cat\\"), dir_.Path(L"Presets\\Cat\\gone.zv")});

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 #endif
 
 #include "engine/ApplicationDriver.h"
@@ -613,6 +617,264 @@ TEST_F(IniExchangeTest, UnreadableTargetLeavesThePreset) {
   EXPECT_EQ(dir.ReadBytes(L"p.zv"), before);
   EXPECT_TRUE(locked.Untouched());
 }
+
+
+// --- files as other programs write them ---
+
+// A git config as git writes it: tabs, blanks around "=", quoted names.
+const std::string kGitConfig =
+    "[core]\n\trepositoryformatversion = 0\n\tfilemode = true\n\tbare = false\n"
+    "[remote \"origin\"]\n\turl = https://example.org/r.git\n\tfetch = +refs/heads/*:refs/remotes/origin/*\n"
+    "[branch \"main\"]\n\tremote = origin\n\tmerge = refs/heads/main\n";
+// A php.ini: CR LF, comment blocks, blank lines, a section holding only comments.
+const std::string kPhpIni =
+    "[PHP]\r\n;;;;;;;;;;;;;;;;;;;\r\n; Resource Limits ;\r\n;;;;;;;;;;;;;;;;;;;\r\n\r\n"
+    "max_execution_time = 30\r\nmemory_limit = 128M\r\n\r\n; Next: dates\r\n\r\n"
+    "[Date]\r\n; Defines the default timezone\r\n;date.timezone =\r\n";
+// A my.cnf: keys without values.
+const std::string kMyCnf = "[mysqld]\nskip-networking\nport = 3306\n\n[client]\nport = 3306\n";
+// A setup.cfg: a value that goes on over indented lines.
+const std::string kSetupCfg =
+    "[metadata]\nname = demo\n\n[options]\ninstall_requires =\n    requests\n    click\n\n"
+    "[flake8]\nmax-line-length = 79\n";
+// An Unreal-style file: repeated keys with "+" in front.
+const std::string kUnrealIni =
+    "[Core.System]\r\nPaths=../../../Engine/Content\r\n+Paths=%GAMEDIR%Content\r\n+Paths=../Plugins\r\n";
+// Line breaks of every kind, and none at the end.
+const std::string kMixedEnds = "[A]\r\na = 1\nb = 2\r\n\n[B]\rc = 3";
+
+// UTF-16 LE with its mark, as Windows writes desktop.ini.
+std::string Utf16Le(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : ascii) bytes.append(1, c).append(1, '\0');
+  return bytes;
+}
+
+// One command on a file of another program: the bytes after it with the
+// layout kept and with the normalising save.
+struct ShapeCase {
+  std::string before;
+  std::wstring name;
+  TStringList lines;
+  std::string kept;        // kUnchangedBytes: the file is not written
+  std::string normalised;
+};
+
+const std::string kUnchangedBytes = "<unchanged>";
+
+class IniShapesTest : public IniSectionsTest {
+ protected:
+  IniShapesTest() {
+    run.CurrentPreset = std::make_shared<TPresetInfo>();
+    app.Host.fileSystem = &files;
+  }
+
+  void SetKeepLayout(bool keep) { run.CurrentPreset->Configuration.KeepLayout = keep; }
+
+  // Runs the case on a.ini; true when the file was written.
+  bool RunOn(const std::string& before, const std::wstring& name, const TStringList& lines) {
+    dir.WriteBytes(L"a.ini", before);
+    const int attempts = files.writeAttempts;
+    Run(name, lines);
+    return files.writeAttempts != attempts;
+  }
+
+  void Check(const std::vector<ShapeCase>& cases) {
+    for (const ShapeCase& c : cases) {
+      SCOPED_TRACE(WideToUtf8(c.name + L" / " + (c.lines.empty() ? L"" : c.lines[0])));
+      SetKeepLayout(true);
+      const bool written = RunOn(c.before, c.name, c.lines);
+      EXPECT_EQ(written, c.kept != kUnchangedBytes);
+      EXPECT_EQ(dir.ReadBytes(L"a.ini"), c.kept == kUnchangedBytes ? c.before : c.kept);
+      SetKeepLayout(false);
+      RunOn(c.before, c.name, c.lines);
+      EXPECT_EQ(dir.ReadBytes(L"a.ini"), c.normalised);
+    }
+  }
+
+  test::FaultyFileSystem files{SystemFileSystem()};
+};
+
+TEST_F(IniShapesTest, GitConfig) {
+  const std::string normalTail =
+      "[remote \"origin\"]\nurl = https://example.org/r.git\nfetch = +refs/heads/*:refs/remotes/origin/*\n\n"
+      "[branch \"main\"]\nremote = origin\nmerge = refs/heads/main\n\n";
+  Check({
+      {kGitConfig, L"im|a.ini|core", {L"filemode=false"},
+       "[core]\n\trepositoryformatversion = 0\n\tfilemode = false\n\tbare = false\n" + kGitConfig.substr(kGitConfig.find("[remote")),
+       "[core]\nrepositoryformatversion = 0\nfilemode = false\nbare = false\n\n" + normalTail},
+      {kGitConfig, L"im|a.ini|core", {L"filemode =true"}, kUnchangedBytes,
+       "[core]\nrepositoryformatversion = 0\nfilemode = true\nbare = false\n\n" + normalTail},
+      {kGitConfig, L"ia|a.ini|core", {L"ignorecase=true", L"bare=true"},
+       "[core]\n\trepositoryformatversion = 0\n\tfilemode = true\n\tbare = false\nignorecase=true\n" +
+           kGitConfig.substr(kGitConfig.find("[remote")),
+       "[core]\nrepositoryformatversion = 0\nfilemode = true\nbare = false\nignorecase=true\n\n" + normalTail},
+      {kGitConfig, L"id|a.ini|remote \"origin\"", {L"fetch"},
+       "[core]\n\trepositoryformatversion = 0\n\tfilemode = true\n\tbare = false\n"
+       "[remote \"origin\"]\n\turl = https://example.org/r.git\n"
+       "[branch \"main\"]\n\tremote = origin\n\tmerge = refs/heads/main\n",
+       "[core]\nrepositoryformatversion = 0\nfilemode = true\nbare = false\n\n"
+       "[remote \"origin\"]\nurl = https://example.org/r.git\n\n"
+       "[branch \"main\"]\nremote = origin\nmerge = refs/heads/main\n\n"},
+      {kGitConfig, L"iD|a.ini|branch \"main\"", {L"remote= origin"},
+       kGitConfig.substr(0, kGitConfig.find("[branch")),
+       "[core]\nrepositoryformatversion = 0\nfilemode = true\nbare = false\n\n"
+       "[remote \"origin\"]\nurl = https://example.org/r.git\nfetch = +refs/heads/*:refs/remotes/origin/*\n\n"},
+      {kGitConfig, L"in|a.ini|core", {L"bare=isbare"},
+       "[core]\n\trepositoryformatversion = 0\n\tfilemode = true\n\tisbare = false\n" + kGitConfig.substr(kGitConfig.find("[remote")),
+       "[core]\nrepositoryformatversion = 0\nfilemode = true\nisbare = false\n\n" + normalTail},
+  });
+}
+
+TEST_F(IniShapesTest, PhpIni) {
+  const std::string head = "[PHP]\r\n;;;;;;;;;;;;;;;;;;;\r\n; Resource Limits ;\r\n;;;;;;;;;;;;;;;;;;;\r\n\r\n";
+  const std::string normalHead = "[PHP]\r\n;;;;;;;;;;;;;;;;;;;\r\n; Resource Limits ;\r\n;;;;;;;;;;;;;;;;;;;\r\n";
+  const std::string tail = "\r\n; Next: dates\r\n\r\n[Date]\r\n; Defines the default timezone\r\n;date.timezone =\r\n";
+  const std::string normalTail = "; Next: dates\r\n\r\n[Date]\r\n; Defines the default timezone\r\n;date.timezone =\r\n\r\n";
+  Check({
+      {kPhpIni, L"im|a.ini|PHP", {L"memory_limit=256M"},
+       head + "max_execution_time = 30\r\nmemory_limit = 256M\r\n" + tail,
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 256M\r\n" + normalTail},
+      {kPhpIni, L"im|a.ini|PHP", {L"memory_limit = 128M"}, kUnchangedBytes,
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n" + normalTail},
+      {kPhpIni, L"ia|a.ini|PHP", {L"upload_max_filesize=8M"},
+       head + "max_execution_time = 30\r\nmemory_limit = 128M\r\nupload_max_filesize=8M\r\n" + tail,
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n; Next: dates\r\nupload_max_filesize=8M\r\n" +
+           normalTail.substr(normalTail.find("\r\n[Date]"))},
+      {kPhpIni, L"im|a.ini|Date", {L"date.timezone=UTC"}, kPhpIni + "date.timezone=UTC\r\n",
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n" +
+           normalTail.substr(0, normalTail.size() - 2) + "date.timezone=UTC\r\n\r\n"},
+      {kPhpIni, L"ic+|a.ini|PHP", {L"memory_limit"},
+       head + "max_execution_time = 30\r\n;memory_limit = 128M\r\n" + tail,
+       normalHead + "max_execution_time = 30\r\n;memory_limit = 128M\r\n" + normalTail},
+      {kPhpIni, L"im|a.ini|Session", {L"session.save_path=/tmp"},
+       kPhpIni + "\r\n[Session]\r\nsession.save_path=/tmp\r\n",
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n" + normalTail +
+           "[Session]\r\nsession.save_path=/tmp\r\n\r\n"},
+  });
+}
+
+TEST_F(IniShapesTest, OtherShapes) {
+  Check({
+      {kMyCnf, L"id|a.ini|mysqld", {L"skip-networking"}, "[mysqld]\nport = 3306\n\n[client]\nport = 3306\n",
+       "[mysqld]\nport = 3306\n\n[client]\nport = 3306\n\n"},
+      {kMyCnf, L"iC+|a.ini|client", {L"port= 3306"}, "[mysqld]\nskip-networking\nport = 3306\n\n;[client]\n;port = 3306\n",
+       "[mysqld]\nskip-networking\nport = 3306\n\n;[client]\n;port = 3306\n\n"},
+      {kMyCnf, L"iD|a.ini|mysqld", {}, "[client]\nport = 3306\n", "[client]\nport = 3306\n\n"},
+      {kSetupCfg, L"im|a.ini|flake8", {L"max-line-length=100"},
+       kSetupCfg.substr(0, kSetupCfg.size() - 3) + "100\n",
+       "[metadata]\nname = demo\n\n[options]\ninstall_requires =\nrequests\nclick\n\n[flake8]\nmax-line-length = 100\n\n"},
+      {kUnrealIni, L"im|a.ini|Core.System", {L"Paths=../Content"},
+       "[Core.System]\r\nPaths=../Content\r\n+Paths=%GAMEDIR%Content\r\n+Paths=../Plugins\r\n",
+       "[Core.System]\r\nPaths=../Content\r\n+Paths=%GAMEDIR%Content\r\n+Paths=../Plugins\r\n\r\n"},
+      {kUnrealIni, L"ia|a.ini|Core.System", {L"+Paths=../Mods"}, kUnchangedBytes, kUnrealIni},
+      {kMixedEnds, L"ia|a.ini|B", {L"d=4"}, "[A]\r\na = 1\nb = 2\r\n\n[B]\rc = 3\r\nd=4\r\n",
+       "[A]\r\na = 1\r\nb = 2\r\n\r\n[B]\r\nc = 3\r\nd=4\r\n\r\n"},
+      {kMixedEnds, L"im|a.ini|A", {L"b=5"}, "[A]\r\na = 1\nb = 5\r\n\n[B]\rc = 3",
+       "[A]\r\na = 1\r\nb = 5\r\n\r\n[B]\r\nc = 3\r\n\r\n"},
+      {kMixedEnds, L"im|a.ini|B", {L"c=4"}, "[A]\r\na = 1\nb = 2\r\n\n[B]\rc = 4",
+       "[A]\r\na = 1\r\nb = 2\r\n\r\n[B]\r\nc = 4\r\n\r\n"},
+      {Utf16Le("[.ShellClassInfo]\r\nIconResource = x.ico,0\r\n"), L"im|a.ini|.ShellClassInfo",
+       {L"IconResource=y.ico,0"}, Utf16Le("[.ShellClassInfo]\r\nIconResource = y.ico,0\r\n"),
+       Utf16Le("[.ShellClassInfo]\r\nIconResource = y.ico,0\r\n\r\n")},
+      {Utf16Le("[.ShellClassInfo]\r\nIconResource = x.ico,0\r\n"), L"im|a.ini|.ShellClassInfo",
+       {L"IconResource=x.ico,0"}, kUnchangedBytes, Utf16Le("[.ShellClassInfo]\r\nIconResource = x.ico,0\r\n\r\n")},
+  });
+}
+
+// Keys are found with blanks around the name and value; a changed line
+// keeps its own spacing and a new one is written as key=value.
+TEST_F(IniShapesTest, KeysFoundAsProgramsReadThem) {
+  const std::string before = "[S]\n  Key = 1\n\tname=  x  \n";
+  Check({
+      {before, L"id|a.ini|S", {L"key = 1"}, "[S]\n\tname=  x  \n", "[S]\nname=  x\n\n"},
+      {before, L"id|a.ini|S", {L"key=2"}, kUnchangedBytes, before},
+      {before, L"in|a.ini|S", {L" Key =K2"}, "[S]\n  K2 = 1\n\tname=  x  \n", "[S]\nK2 = 1\nname=  x\n\n"},
+      {before, L"iM|a.ini|S", {L"name=y", L"key"}, "[S]\nname=  y\n  Key = 1\n",
+       "[S]\nname=  y\nKey = 1\n\n"},
+      {before, L"iD|a.ini", {L"S]name=x"}, kUnchangedBytes, "[S]\nKey = 1\nname=  x\n\n"},
+      {before, L"iN|a.ini|S|T", {L"name=x "}, "[T]\n  Key = 1\n\tname=  x  \n", "[T]\nKey = 1\nname=  x\n\n"},
+      {before, L"ic-|a.ini|S", {L"Key"}, kUnchangedBytes, "[S]\nKey = 1\nname=  x\n\n"},
+  });
+}
+
+// What the programs that own these files read from what Zarvo wrote: the
+// value the preset meant, once, with the layout kept or not (a setup.cfg
+// normalised loses its multi-line value, so only the kept one is asked).
+struct ReaderCase {
+  std::string before;
+  std::wstring name;
+  TStringList lines;
+  std::string section, key, value;
+  bool normalisedToo = true;
+};
+
+const ReaderCase kReaderCases[] = {
+    {kGitConfig, L"im|a.ini|core", {L"filemode=false"}, "core", "filemode", "false"},
+    {kGitConfig, L"in|a.ini|core", {L"bare=isbare"}, "core", "isbare", "false"},
+    {kPhpIni, L"im|a.ini|PHP", {L"memory_limit=256M"}, "PHP", "memory_limit", "256M"},
+    {kPhpIni, L"im|a.ini|Date", {L"date.timezone=UTC"}, "Date", "date.timezone", "UTC"},
+    {kMyCnf, L"im|a.ini|mysqld", {L"port=3307"}, "mysqld", "port", "3307"},
+    {kSetupCfg, L"im|a.ini|flake8", {L"max-line-length=100"}, "options", "install_requires", "\\nrequests\\nclick",
+     false},
+};
+
+#ifndef _WIN32
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[256];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// Every value Python's configparser reads for the key, or its error.
+std::string ConfigParserValue(const std::string& path, const std::string& section, const std::string& key) {
+  return Output("python3 -c 'import configparser,sys\n"
+                "c=configparser.ConfigParser(allow_no_value=True,interpolation=None)\n"
+                "c.read(sys.argv[1])\nprint(repr(c[sys.argv[2]][sys.argv[3]]))' '" +
+                path + "' '" + section + "' '" + key + "' 2>&1");
+}
+
+TEST_F(IniShapesTest, OwnersReadTheMeantValue) {
+  if (Output("for t in git crudini python3; do command -v $t; done | wc -l") != "3\n") GTEST_SKIP() << "git, crudini or python3 missing";
+  const std::string path = WideToUtf8(dir.Path(L"a.ini"));
+  for (const bool keep : {true, false}) {
+    for (const ReaderCase& c : kReaderCases) {
+      if (!keep && !c.normalisedToo) continue;
+      SCOPED_TRACE(WideToUtf8(c.name) + (keep ? " kept" : " normalised"));
+      SetKeepLayout(keep);
+      RunOn(c.before, c.name, c.lines);
+      const std::string quoted = "'" + c.value + "'";
+      EXPECT_EQ(ConfigParserValue(path, c.section, c.key), quoted + "\n");
+      if (c.before == kGitConfig) {
+        EXPECT_EQ(Output("git config -f '" + path + "' --get-all " + c.section + "." + c.key), c.value + "\n");
+      }
+      if (c.normalisedToo && c.before != kGitConfig) {  // crudini reads no indented keys
+        EXPECT_EQ(Output("crudini --get '" + path + "' '" + c.section + "' '" + c.key + "'"), c.value + "\n");
+      }
+    }
+  }
+}
+#else
+// The Windows profile functions read the file as Windows programs do.
+TEST_F(IniShapesTest, ProfileFunctionsReadTheMeantValue) {
+  for (const bool keep : {true, false}) {
+    for (const ReaderCase& c : kReaderCases) {
+      if (!c.normalisedToo) continue;
+      SCOPED_TRACE(WideToUtf8(c.name) + (keep ? " kept" : " normalised"));
+      SetKeepLayout(keep);
+      RunOn(c.before, c.name, c.lines);
+      wchar_t value[256] = {};
+      GetPrivateProfileStringW(Utf8ToWide(c.section).c_str(), Utf8ToWide(c.key).c_str(), L"<none>", value, 256,
+                               dir.Path(L"a.ini").c_str());
+      EXPECT_EQ(WideToUtf8(value), c.value);
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "foundation/XIniFile.h"
 #include "platform/HostFiles.h"
 #include "platform/Text.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFile.h"
 
@@ -79,7 +80,7 @@ TEST(XIniLookup, KeysAndValues) {
   struct Case {
     std::wstring key, value;
   } cases[] = {
-      {L"k", L"1"},        {L"key", L"<none>"}, {L"key ", L" value"}, {L"word", L""},
+      {L"k", L"1"},        {L"key", L" value"}, {L"key ", L" value"}, {L" key\t", L" value"}, {L"word", L""},
       {L"c", L"<none>"},   {L";c", L"1"},       {L"q", L"\"quoted\""}, {L"empty", L""},
       {L"K", L"<none>"},
   };
@@ -550,6 +551,61 @@ TEST_F(XIniFileTest, UnreadableFileGivesNoDocument) {
   EXPECT_EQ(LoadXIni(SystemFileSystem(), dir_.Path(L"locked.ini")), nullptr);
   EXPECT_EQ(OpenXIni(SystemFileSystem(), dir_.Path(L"locked.ini"), false, true), nullptr);
   EXPECT_TRUE(locked.Untouched());
+}
+
+
+// Files of every shape: with the layout kept, a save of what was loaded
+// writes nothing, and one changed key changes that one line alone.
+const std::string kLayoutCorpus[] = {
+    "\r\n  pre = 1 \r\n\r\n[Main]   ; note  \r\n\r\n\tk = 1  \r\n;[Old]  x \r\n;x=1\r\n[Empty]\r\n\r\n",
+    "[core]\n\tk = true\n[remote \"origin\"]\n\turl = x\n",
+    "[A]\rk=1\r\n\n[B\nk = 2",
+    "\xEF\xBB\xBF[S]\r\n  k=\xC3\xA4\r\n; \xC3\xB6\r\n",
+    std::string("\xFE\xFF\0[\0S\0]\0\r\0\n\0 \0k\0=\0""1\0\n", 22),
+    "k=1",
+};
+
+// The lines of `bytes` split at each LF byte (so also in UTF-16) that differ
+// from those of `other`; -1 when their numbers differ.
+int DifferingLines(const std::string& bytes, const std::string& other) {
+  const auto split = [](const std::string& text) {
+    std::vector<std::string> lines{std::string()};
+    for (const char c : text) {
+      if (c == '\n')
+        lines.emplace_back();
+      else
+        lines.back().push_back(c);
+    }
+    return lines;
+  };
+  const auto a = split(bytes), b = split(other);
+  if (a.size() != b.size()) return -1;
+  int differing = 0;
+  for (size_t j = 0; j < a.size(); ++j) differing += a[j] != b[j] ? 1 : 0;
+  return differing;
+}
+
+TEST(XIniKeepLayout, UnchangedFileIsNotWrittenAndOneKeyChangesOneLine) {
+  TempDir dir;
+  test::FaultyFileSystem files(SystemFileSystem());
+  for (const std::string& before : kLayoutCorpus) {
+    SCOPED_TRACE(before);
+    files.writeAttempts = 0;
+    dir.WriteBytes(L"f.ini", before);
+    auto doc = OpenXIni(files, dir.Path(L"f.ini"), false, false);
+    doc->KeepLayout = true;
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(files.writeAttempts, 0);
+    int32_t i = doc->LastSectionIndex();
+    while (i > 0 && doc->FindKey(i, L"k") < 1) --i;
+    doc->WriteValue(i, L"k", L"changed");
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(files.writeAttempts, 1);
+    EXPECT_EQ(DifferingLines(dir.ReadBytes(L"f.ini"), before), 1);
+    doc->WriteValue(i, L"k", L"changed");
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(files.writeAttempts, 1) << "a second save of the same text writes nothing";
+  }
 }
 
 }  // namespace
