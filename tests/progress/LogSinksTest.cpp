@@ -25,7 +25,8 @@ TEST(LogFileSink, APlaceNoLogCanBeWrittenToIsToldOnce) {
     LogFileSink sink(SystemFileSystem(), place);
     sink.OnLogLine(L"first");
     sink.OnLogLine(L"second");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zarvo: the log could not be written to " + WideToUtf8(place) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zarvo: the log could not be written to " + WideToUtf8(place) + "\n");
     EXPECT_TRUE(sink.Failed()) << place;
   }
   LogFileSink log(SystemFileSystem(), dir.Path(L"run.log"));

@@ -120,7 +120,8 @@ void RemoveStaleFiles(const std::string& target) {
   if (!dir) return;
   while (const dirent* d = ::readdir(dir)) {
     const std::wstring name = Utf8ToWide(d->d_name);
-    const auto file = name.starts_with(stem) ? ParseBesideName(std::wstring_view(name).substr(stem.size())) : std::nullopt;
+    const auto file =
+        name.starts_with(stem) ? ParseBesideName(std::wstring_view(name).substr(stem.size())) : std::nullopt;
     if (file && IsStale(*file, target, folder + d->d_name)) ::unlink((folder + d->d_name).c_str());
   }
   ::closedir(dir);
@@ -230,7 +231,8 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
   if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
   const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   if (existed && MustWriteInPlace(old)) {
-    return WriteInPlace(target, TextHash(bytes), [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
+    return WriteInPlace(target, TextHash(bytes),
+                        [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
   }
 
   std::string temp;
