@@ -8,11 +8,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/Text.h"
 
@@ -132,7 +134,23 @@ void Sandbox::Reset() const {
   AddSpecialFiles(root / "Sandbox" / "Special", root / "Sandbox" / "Editor" / "editor.ini");
 }
 
+namespace {
+
+// The outer process of a merge runs no input: it starts an inner one that
+// runs them (confined, as it is started again with "-merge_inner=1") and
+// copies what adds coverage into the first folder. It needs a shell to
+// start it, which confinement would forbid.
+bool IsOuterMerge(const std::vector<std::string>& args) {
+  const auto has = [&args](std::string_view flag) {
+    return std::any_of(args.begin(), args.end(), [flag](const std::string& arg) { return arg.starts_with(flag); });
+  };
+  return has("-merge=1") && !has("-merge_inner=");
+}
+
+}  // namespace
+
 void ConfineTo(const Sandbox& sandbox, const std::vector<std::string>& args) {
+  if (IsOuterMerge(args)) return;
   LoadLazyThings();
   const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
   Require(abi >= 1, "Landlock is not available: the preset target will not run unconfined");

@@ -1,6 +1,7 @@
 #include "capture/Capture.h"
 
 #include <chrono>
+#include <set>
 
 #include "capture/FolderCapture.h"
 #include "capture/IniCapture.h"
@@ -92,6 +93,20 @@ struct PresetPlan {
   std::wstring DataFolder() const { return WithoutPresetExtension(path) + kSep; }
 };
 
+// The paths that could not be read, each told once however many watches
+// or sides of a capture meet it.
+class UnreadablePaths {
+ public:
+  void Add(const std::wstring& path) {
+    if (paths_.insert(path).second) text_ += L"zarvo: cannot read " + path + L"\n";
+  }
+  const std::wstring& Text() const { return text_; }
+
+ private:
+  std::set<std::wstring> paths_;
+  std::wstring text_;
+};
+
 class CaptureRun {
  public:
   CaptureRun(AppContext& app, const std::wstring& snapshotPath, Snapshot snapshot, const std::wstring& presetPath)
@@ -115,10 +130,11 @@ class CaptureRun {
       now.kind = then.kind;
       now.path = then.path;
       for (const std::wstring& path : ReadWatchState(files_, app_.Services.registry, now, nullptr))
-        problems_ += L"zarvo: cannot read " + path + L"\n";
+        unreadable_.Add(path);
       AddChanges(forward_, k, {then, recorded}, {now, current});
       AddChanges(undo_, k, {now, current}, {then, recorded});
     }
+    problems_ += unreadable_.Text();
     DescribeForward();
     DescribeUndo();
     if (!problems_.empty()) return {false, problems_ + L"zarvo: nothing was written\n"};
@@ -179,7 +195,7 @@ class CaptureRun {
   std::optional<std::string> Bytes(const std::wstring& path) {
     std::string bytes;
     if (files_.ReadWholeFile(path, bytes) == ReadResult::kOk) return bytes;
-    problems_ += L"zarvo: cannot read " + path + L"\n";
+    unreadable_.Add(path);
     return std::nullopt;
   }
 
@@ -231,6 +247,7 @@ class CaptureRun {
   PresetPathNamer names_;
   PresetPlan forward_, undo_;
   std::wstring now_ = NowText();
+  UnreadablePaths unreadable_;
   std::wstring problems_;
 };
 
@@ -248,14 +265,13 @@ CaptureOutcome TakeSnapshot(AppContext& app, const std::wstring& snapshotPath, c
     if (!dryRun && !files.FileExists(store + hash)) stored = StoreCopy(files, store + hash, bytes) && stored;
   };
   Snapshot snapshot{NowText(), {}};
-  std::wstring unreadable;
+  UnreadablePaths unreadable;
   for (const std::wstring& argument : what) {
     Watch watch = WatchFromArgument(files, app.Host.currentFolder, argument);
-    for (const std::wstring& path : ReadWatchState(files, app.Services.registry, watch, keep))
-      unreadable += L"zarvo: cannot read " + path + L"\n";
+    for (const std::wstring& path : ReadWatchState(files, app.Services.registry, watch, keep)) unreadable.Add(path);
     snapshot.watches.push_back(std::move(watch));
   }
-  if (!unreadable.empty()) return {false, unreadable};
+  if (!unreadable.Text().empty()) return {false, unreadable.Text()};
   if (dryRun) return {true, L"zarvo: would write the snapshot " + snapshotPath + L" (a dry run writes nothing)\n"};
   if (!stored || !files.WriteFileAtomic(snapshotPath, FormatSnapshot(snapshot)))
     return {false, L"zarvo: cannot write the snapshot " + snapshotPath + L"\n"};

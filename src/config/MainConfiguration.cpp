@@ -4,6 +4,7 @@
 #include "config/OptionBindings.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
+#include "platform/Console.h"
 
 namespace zv {
 namespace {
@@ -72,6 +73,28 @@ std::wstring ResolveExternalEditor(const std::wstring& setting, const HostContex
   return editor;
 }
 
+namespace {
+
+constexpr wchar_t kJournalKeepKey[] = L"JournalKeep";
+
+bool StartsWithNumber(std::wstring_view text) {
+  if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) text.remove_prefix(1);
+  return !text.empty() && text[0] >= L'0' && text[0] <= L'9';
+}
+
+// A journal size that is no number keeps the default, where the rule for
+// numbers would give 0 and turn the journal off unnoticed.
+void KeepJournalSizeANumber(TXIniDocument& doc, TMainConfiguration& config) {
+  std::wstring text;
+  if (doc.ReadCurrentValue(kJournalKeepKey, text) != ReadStatus::kFound || StartsWithNumber(text)) return;
+  for (const OptionBinding& row : OptionBindings())
+    if (std::wstring_view(row.key) == kJournalKeepKey) config.JournalKeep = row.defaultNumber;
+  WriteStderr(L"zarvo: " + std::wstring(kJournalKeepKey) + L"=" + text + L" in " + kConfigFileName +
+              L" is not a number; the journal keeps " + IntToStr(config.JournalKeep) + L" entries\n");
+}
+
+}  // namespace
+
 TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& host) {
   doc.Mode = ReadMode;
   doc.SelectSection(kConfigurationSection);
@@ -80,6 +103,7 @@ TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& 
     ReadOption(doc, row, config);
     if (row.resolve) row.resolve(config, host);
   }
+  KeepJournalSizeANumber(doc, config);
   ClearRussianSpeakingCache(config);
   return config;
 }

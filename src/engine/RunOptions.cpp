@@ -1,7 +1,10 @@
 #include "engine/RunOptions.h"
 
+#include <algorithm>
+
 #include "engine/JsonReport.h"
 #include "platform/Console.h"
+#include "platform/Text.h"
 
 namespace zv {
 
@@ -31,10 +34,15 @@ int FinishRun(AppContext& app, TRunOptions& options) {
   const RunChanges changes = CollectChanges(options);
 
   if (dryRun) WriteStdout(FormatChangeReport(changes));
-  int exitCode = options.failed || (options.strict && options.record && options.record->AnyRefused()) ? 1 : 0;
+  const bool logFailed = std::any_of(options.logFiles.begin(), options.logFiles.end(),
+                                     [](const LogFileSink* log) { return log->Failed(); });
+  const bool strictFailed = options.strict && ((options.record && options.record->AnyRefused()) || logFailed);
+  int exitCode = options.failed || strictFailed ? 1 : 0;
   if (!options.reportPath.empty()) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);
-    if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
+    if (options.reportPath == kStandardOutput) {
+      WriteStdout(Utf8ToWide(json));
+    } else if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
       WriteStderr(L"zarvo: the report could not be written to " + options.reportPath + L"\n");
       exitCode = 1;
     }

@@ -9,8 +9,12 @@
 
 #include "engine/ChangeTracking.h"
 #include "engine/RunRecord.h"
+#include "progress/LogSinks.h"
 
 namespace zv {
+
+// The path of "/log=" and "/report=" that means standard output.
+inline constexpr const wchar_t* kStandardOutput = L"-";
 
 struct TRunOptions {
   bool strict = false;
@@ -21,7 +25,9 @@ struct TRunOptions {
   // problems found.
   bool checked = false;
   std::vector<std::wstring> problems;
-  std::wstring reportPath;  // resolved; empty: no report
+  std::wstring reportPath;  // resolved, or kStandardOutput; empty: no report
+  // The "/log=" files, owned by the application's log.
+  std::vector<const LogFileSink*> logFiles;
   std::unique_ptr<RunRecord> record;
   // One for the presets before "/dry" (when "/report=" came first) and one
   // from "/dry" on.
@@ -41,8 +47,8 @@ RunChanges CollectChanges(TRunOptions& options);
 // After the presets: the problems "/check" found go to standard output, a dry run's change report goes to standard output, the
 // report document to its file (a failure to write it is told on standard
 // error). Gives the exit code: 1 when "/check" found a problem, 1 with "/strict" when a preset could not be
-// read or a section failed or was refused, or when the report could not be
-// written; else 0.
+// read, a section failed or was refused or a log could not be written, or
+// when the report could not be written; else 0.
 int FinishRun(AppContext& app, TRunOptions& options);
 
 }  // namespace zv

@@ -35,7 +35,8 @@ const wchar_t kUsageText[] =
     L"                            would change after the log\n"
     L"zarvo /check ...            report the problems of the presets that follow (or of the\n"
     L"                            whole catalogue) as file:line: message; exit code 1 if any\n"
-    L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH\n"
+    L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH;\n"
+    L"                            /report=- writes it to standard output\n"
     L"zarvo /strict ...           exit code 1 when a command failed or was refused\n"
     L"zarvo /snapshot=FILE what...  record the state of INI files, folders and registry keys\n"
     L"                            (HKEY_CURRENT_USER\\Software\\...) in FILE\n"
@@ -208,17 +209,24 @@ class StartUpPass {
   }
 
   void OpenLog(std::wstring path) {
-    if (path == L"-") {
+    if (path == kStandardOutput) {
       app_.AddOwnedSink(std::make_unique<StdoutLogSink>());
       return;
     }
     if (path.empty()) return;
-    app_.AddOwnedSink(std::make_unique<LogFileSink>(files_, Resolved(path)));
+    auto sink = std::make_unique<LogFileSink>(files_, Resolved(path));
+    options_.logFiles.push_back(sink.get());
+    app_.AddOwnedSink(std::move(sink));
   }
 
+  // "-" is standard output, as for the log.
   void OpenReport(const std::wstring& path) {
-    if (path.empty()) return;
-    options_.reportPath = Resolved(path);
+    if (path.empty()) {
+      WriteStderr(L"zarvo: /report= names no file\n");
+      options_.failed = true;
+      return;
+    }
+    options_.reportPath = path == kStandardOutput ? path : Resolved(path);
     options_.Track(app_, false);
   }
 

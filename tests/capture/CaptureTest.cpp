@@ -581,6 +581,27 @@ TEST_P(CaptureTest, WhatIsWatchedTwiceIsCapturedOnce) {
   EXPECT_EQ(Count(PresetText(L"out.undo.zv"), "; cannot be deleted by a preset"), 1u) << PresetText(L"out.undo.zv");
 }
 
+// A path that cannot be read is told once, though two watches meet it or
+// both presets need the snapshot's copy of it.
+TEST_P(CaptureTest, EachUnreadablePathIsToldOnce) {
+  BaseState(sandbox_);
+  const std::wstring folder = dir_.Path(L"home\\Editor\\"), locked = dir_.Path(L"home\\Editor\\locked.ini");
+  {
+    test::UnreadableFile file(locked);
+    const CaptureOutcome snapshot = TakeSnapshot(app_, dir_.Path(L"twice.txt"), {folder, locked});
+    EXPECT_EQ(snapshot.message, L"zarvo: cannot read " + locked + L"\n");
+  }
+  ASSERT_TRUE(TakeSnapshot(app_, dir_.Path(L"snap.txt"), {dir_.Path(kSettings)}).ok);
+  sandbox_.Ini("[Changed]\r\n");
+  const std::wstring store = dir_.Path(L"snap.txt.files\\");
+  const std::wstring copy = store + ListFolder(SystemFileSystem(), store).at(0).name;
+  ASSERT_TRUE(SystemFileSystem().DeleteSingleFile(copy));
+  test::UnreadableFile file(copy);
+  const CaptureOutcome capture = CaptureChanges(app_, dir_.Path(L"snap.txt"), dir_.Path(L"out.zv"));
+  EXPECT_FALSE(capture.ok);
+  EXPECT_EQ(capture.message, L"zarvo: cannot read " + copy + L"\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),
                          [](const auto& info) { return test::RegistryKindName(info.param); });
 

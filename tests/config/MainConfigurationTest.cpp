@@ -136,6 +136,30 @@ TEST_F(MainConfigurationTest, ValueTypes) {
   EXPECT_EQ(letters->Configuration.LogLevel, 0);
 }
 
+// A journal size without a number keeps the default, told on standard
+// error, where 0 would turn the journal off; a number, 0 too, is taken.
+TEST_F(MainConfigurationTest, AJournalSizeThatIsNoNumberKeepsTheDefault) {
+  struct Case {
+    std::wstring line;
+    int32_t keep;
+    std::string told;
+  } cases[] = {
+      {L"JournalKeep=abc", 50, "zarvo: JournalKeep=abc in Config.ini is not a number; the journal keeps 50 entries\n"},
+      {L"JournalKeep=-", 50, "zarvo: JournalKeep=- in Config.ini is not a number; the journal keeps 50 entries\n"},
+      {L"JournalKeep=", 50, "zarvo: JournalKeep= in Config.ini is not a number; the journal keeps 50 entries\n"},
+      {L"JournalKeep=0", 0, ""},
+      {L"JournalKeep=7 entries", 7, ""},
+      {L"JournalKeep=+3", 3, ""},
+      {L"CloseProcessWait=soon", 50, ""},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const auto settings = LoadWith(L"[Configuration]\r\n" + c.line + L"\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    EXPECT_EQ(settings->Configuration.JournalKeep, c.keep) << c.line;
+  }
+}
+
 TEST_F(MainConfigurationTest, ActionListsKeepCommentsAndOrder) {
   const auto settings = LoadWith(
       L"[PreActions]\r\n;first\r\npet|a.exe\r\n#wait|10\r\n"

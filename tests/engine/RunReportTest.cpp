@@ -85,5 +85,30 @@ TEST_F(RunReportTest, StrictExitCodes) {
   }
 }
 
+// A log that cannot be written is told on standard error; /strict makes it
+// exit code 1.
+TEST_F(RunReportTest, StrictFailsWhenTheLogCannotBeWritten) {
+  dir_.WriteText(L"p.zv", L"[im|a.ini|S]\r\nk=1\r\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({L"/log=none\\run.log", L"/A", L"p.zv"}), 0);
+  EXPECT_EQ(Run({L"/log=none\\run.log", L"/strict", L"/A", L"p.zv"}), 1);
+  EXPECT_EQ(Run({L"/strict", L"/log=none\\run.log", L"/A", L"p.zv"}), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Run({L"/log=run.log", L"/strict", L"/A", L"p.zv"}), 0);
+}
+
+// "/report=-" writes the document to standard output, as "/log=-" does the
+// log; "/report=" without a path is refused.
+TEST_F(RunReportTest, TheReportGoesToStandardOutputAndNeedsAPath) {
+  dir_.WriteText(L"p.zv", L"[im|a.ini|S]\r\nk=1\r\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({L"/report=-", L"/A", L"p.zv"}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("\"format\": \"zarvo-report\""), std::string::npos);
+  EXPECT_FALSE(dir_.Exists(L"-"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({L"/report=", L"/A", L"p.zv"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "zarvo: /report= names no file\n");
+}
+
 }  // namespace
 }  // namespace zv

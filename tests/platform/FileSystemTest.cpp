@@ -4,7 +4,9 @@
 
 #include "foundation/PathUtils.h"
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/Text.h"
+#include "support/ProcessIds.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -68,6 +70,51 @@ TEST(FileSystem, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileAtomic(dir.Path(L"created.ini"), ""));
   EXPECT_TRUE(dir.Exists(L"created.ini"));
   EXPECT_EQ(Names(ListFolder(SystemFileSystem(), dir.path())), (std::vector<std::wstring>{L"created.ini", L"t.ini"}));
+}
+
+// The file a save or copy writes beside its target has a name of its own
+// that fits where the target's does, however near the longest a name can
+// be the target's is.
+TEST(FileSystem, AFileWithALongNameIsSavedAndCopiedOver) {
+  const std::wstring cyrillic(120, L'\u0436');  // 240 bytes in UTF-8
+  for (const std::wstring& name : {std::wstring(250, L'a'), std::wstring(240, L'b') + L".ini", cyrillic}) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.Path(name), "first")) << name.size();
+    ASSERT_TRUE(WriteFileAtomic(dir.Path(name), "second")) << name.size();
+    EXPECT_EQ(dir.ReadBytes(name), "second");
+    dir.WriteBytes(L"s", "copied");
+    EXPECT_EQ(CopySingleFile(dir.Path(L"s"), dir.Path(name), false), CopyResult::kCopied) << name.size();
+    EXPECT_EQ(dir.ReadBytes(name), "copied");
+    EXPECT_EQ(ListFolder(SystemFileSystem(), dir.path()).size(), 2u) << "nothing is left beside it";
+  }
+}
+
+// The backup of an in-place save killed half-way goes with the next save
+// once its target is whole: it holds the backup's text (the rewrite had not
+// begun) or the new text the backup's name hashes. A target cut short
+// keeps it, as does a save under way.
+TEST(FileSystem, TheNextSaveRemovesBackupsOfDeadProcessesWhoseTargetIsWhole) {
+  const std::wstring dead = std::to_wstring(test::DeadProcessId()), live = std::to_wstring(test::CurrentProcessId());
+  struct Case {
+    std::string target;
+    std::wstring hash;
+    bool removed;
+  } cases[] = {
+      {"old", TextHash("new"), true},
+      {"new", TextHash("new"), true},
+      {"ne", TextHash("new"), false},
+      {"new", std::wstring(kUnknownTextHash), false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::wstring deadBackup = L"t.ini.zvbak-" + dead + L"-" + c.hash + L"-a1b2c3";
+    const std::wstring liveBackup = L"t.ini.zvbak-" + live + L"-" + c.hash + L"-a1b2c3";
+    dir.WriteBytes(L"t.ini", c.target);
+    for (const std::wstring& name : {deadBackup, liveBackup}) dir.WriteBytes(name, "old");
+    ASSERT_TRUE(WriteFileAtomic(dir.Path(L"t.ini"), "[A]\r\n"));
+    EXPECT_EQ(dir.Exists(deadBackup), !c.removed) << c.target;
+    EXPECT_TRUE(dir.Exists(liveBackup)) << c.target;
+  }
 }
 
 TEST(FileSystem, AtomicWriteRefusesReadOnlyTargetAndMissingFolder) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/posix/PosixRegularFile.h"
 
 namespace zv {
@@ -125,7 +126,8 @@ CopyResult ReplaceByCopy(int in, const struct stat& source, const std::string& p
   if (!S_ISREG(existing.st_mode) || SameFile(existing, source) || IsReadOnly(existing)) return CopyResult::kFailed;
   const mode_t mode = existing.st_mode & (IsReadOnly(source) ? (07777 & ~kWriteBits) : 07777);
   const auto copyInto = [&](int fd) { return CopyInto(in, fd, source) && ::fchmod(fd, mode) == 0; };
-  if (MustWriteInPlace(existing)) return WriteInPlace(to, copyInto) ? CopyResult::kCopied : CopyResult::kFailed;
+  if (MustWriteInPlace(existing))
+    return WriteInPlace(to, kUnknownTextHash, copyInto) ? CopyResult::kCopied : CopyResult::kFailed;
   std::string temp;
   Fd out(CreateTempBeside(to, temp));
   if (!out.Valid()) return CopyResult::kFailed;

@@ -101,15 +101,28 @@ namespace {
 
 bool IsDeadProcess(uint32_t process) { return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH; }
 
-void RemoveStaleTemps(const std::string& target) {
+// A backup left by a process that is gone goes once its target is whole;
+// otherwise it is the only whole copy the user has.
+bool IsStale(const BesideFile& file, const std::string& target, const std::string& path) {
+  if (!IsDeadProcess(file.process)) return false;
+  if (!file.backup) return true;
+  std::string targetBytes, backupBytes;
+  return ReadWholeFile(Utf8ToWide(target), targetBytes) == ReadResult::kOk &&
+         ReadWholeFile(Utf8ToWide(path), backupBytes) == ReadResult::kOk &&
+         TargetIsWhole(file, targetBytes, backupBytes);
+}
+
+void RemoveStaleFiles(const std::string& target) {
   const size_t slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-  const std::wstring targetName = Utf8ToWide(target.substr(slash == std::string::npos ? 0 : slash + 1));
+  const std::wstring stem = BesideStem(Utf8ToWide(target.substr(slash == std::string::npos ? 0 : slash + 1)));
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* d = ::readdir(dir)) {
-    const auto process = TempFileProcess(targetName, Utf8ToWide(d->d_name));
-    if (process && IsDeadProcess(*process)) ::unlink((folder + d->d_name).c_str());
+    const std::wstring name = Utf8ToWide(d->d_name);
+    const auto file =
+        name.starts_with(stem) ? ParseBesideName(std::wstring_view(name).substr(stem.size())) : std::nullopt;
+    if (file && IsStale(*file, target, folder + d->d_name)) ::unlink((folder + d->d_name).c_str());
   }
   ::closedir(dir);
 }
@@ -124,7 +137,7 @@ int CreateBeside(const std::string& target, std::wstring_view mark, std::string&
 }  // namespace
 
 int CreateTempBeside(const std::string& target, std::string& temp) {
-  RemoveStaleTemps(target);
+  RemoveStaleFiles(target);
   return CreateBeside(target, kTempMark, temp);
 }
 
@@ -170,13 +183,18 @@ bool Rewrite(int fd, const std::function<bool(int)>& write) {
   return end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
 }
 
-// A copy of the open file beside it, its name in `backup`.
-bool BackUp(int fd, const struct stat& st, const std::string& target, std::string& backup) {
-  const int out = CreateBeside(target, kBackupMark, backup);
+// A copy of the open file beside it, its name in `backup`; made under a
+// temporary name, so that a copy cut short is not taken for a backup.
+bool BackUp(int fd, const struct stat& st, const std::string& target, std::wstring_view newHash,
+            std::string& backup) {
+  std::string temp;
+  const int out = CreateTempBeside(target, temp);
   if (out < 0) return false;
   bool ok = ::lseek(fd, 0, SEEK_SET) == 0 && CopyContents(fd, out, st.st_size) && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
-  if (!ok) ::unlink(backup.c_str());
+  backup = WideToUtf8(BackupPathOf(Utf8ToWide(temp), newHash));
+  ok = ok && ::rename(temp.c_str(), backup.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 
@@ -191,12 +209,12 @@ void Restore(int fd, const std::string& backup) {
 
 }  // namespace
 
-bool WriteInPlace(const std::string& target, const std::function<bool(int)>& write) {
+bool WriteInPlace(const std::string& target, std::wstring_view newHash, const std::function<bool(int)>& write) {
   const int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   std::string backup;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BackUp(fd, st, target, backup);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && BackUp(fd, st, target, newHash, backup);
   if (ok) {
     ok = Rewrite(fd, write);
     ok ? static_cast<void>(::unlink(backup.c_str())) : Restore(fd, backup);
@@ -213,7 +231,8 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
   if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & kWriteBits) == 0)) return false;
   const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   if (existed && MustWriteInPlace(old)) {
-    return WriteInPlace(target, [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
+    return WriteInPlace(target, TextHash(bytes),
+                        [&](int fd) { return WriteAll(fd, bytes.substr(0, writable)) && writable == bytes.size(); });
   }
 
   std::string temp;
@@ -229,8 +248,24 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
   return ok;
 }
 
+namespace {
+
+// Opens without waiting for a reader of a FIFO (none there: the open
+// fails), then lets the writes wait as on any file.
+int OpenForAppend(const std::wstring& path) {
+  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool AppendToFile(const std::wstring& path, std::string_view bytes) {
-  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = OpenForAppend(path);
   if (fd < 0) return false;
   const bool ok = WriteAll(fd, bytes);
   return (::close(fd) == 0) && ok;
@@ -253,7 +288,7 @@ class OpenAppendedFile : public AppendFile {
 }  // namespace
 
 std::unique_ptr<AppendFile> OpenAppendFile(const std::wstring& path) {
-  const int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = OpenForAppend(path);
   if (fd < 0) return nullptr;
   return std::make_unique<OpenAppendedFile>(fd);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 
@@ -34,8 +35,10 @@ bool MustWriteInPlace(const struct stat& st);
 // Empties the plain file `target` and lets `write` write it anew from its
 // start, after copying it aside: the copy goes when the new contents are on
 // disk, and puts the old ones back when writing fails. A crash between
-// leaves it beside the file, named "<target>.zvbak-<pid>-<random>".
-bool WriteInPlace(const std::string& target, const std::function<bool(int fd)>& write);
+// leaves it beside the file, named "<stem>.zvbak-<pid>-<newHash>-<random>"
+// (TempNames.h); `newHash` is the TextHash of what `write` writes, or
+// kUnknownTextHash.
+bool WriteInPlace(const std::string& target, std::wstring_view newHash, const std::function<bool(int fd)>& write);
 
 // Copies `size` bytes (or up to the end when the file reports no size) from
 // one open file to another.

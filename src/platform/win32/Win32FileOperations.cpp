@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Win32PlainFile.h"
 #include "platform/win32/Win32Replace.h"
@@ -76,8 +77,9 @@ CopyResult ReplaceByCopy(const std::wstring& source, const std::wstring& target)
   const std::wstring from = NativePath(source);
   const std::wstring to = NativePath(target);
   if (HasOtherNames(target))
-    return WriteInPlace(target, [&] { return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0; }) ? CopyResult::kCopied
-                                                                                               : CopyResult::kFailed;
+    return WriteInPlace(target, kUnknownTextHash, [&] { return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0; })
+               ? CopyResult::kCopied
+               : CopyResult::kFailed;
   const std::wstring temp = TempPathBeside(target);
   const bool copied = CopyFileW(from.c_str(), NativePath(temp).c_str(), TRUE) &&
                       MoveFileExW(NativePath(temp).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/HostFiles.h"
+#include "platform/TempNames.h"
 #include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Win32PlainFile.h"
 #include "platform/win32/Win32Replace.h"
@@ -81,7 +82,8 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes, const Wri
   if (existed && (oldAttrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
   const size_t writable = faults ? std::min(bytes.size(), faults->failAtByte) : bytes.size();
   if (existed && HasOtherNames(path))
-    return WriteInPlace(path, [&] { return Overwrite(path, bytes.substr(0, writable)) && writable == bytes.size(); });
+    return WriteInPlace(path, TextHash(bytes),
+                        [&] { return Overwrite(path, bytes.substr(0, writable)) && writable == bytes.size(); });
 
   const std::wstring temp = TempPathBeside(path);
   const std::wstring nativeTemp = NativePath(temp);

@@ -21,25 +21,36 @@ bool IsGone(uint32_t process) {
   return WaitForSingleObject(handle.get(), 0) == WAIT_OBJECT_0;
 }
 
+// A backup left by a process that is gone goes once its target is whole;
+// otherwise it is the only whole copy the user has.
+bool IsStale(const BesideFile& file, const std::wstring& target, const std::wstring& path) {
+  if (!IsGone(file.process)) return false;
+  if (!file.backup) return true;
+  std::string targetBytes, backupBytes;
+  return ReadWholeFile(target, targetBytes) == ReadResult::kOk &&
+         ReadWholeFile(path, backupBytes) == ReadResult::kOk && TargetIsWhole(file, targetBytes, backupBytes);
+}
+
 // The search matches names without letter case, so each name is read with
 // the spelling it has on disk.
-void RemoveStaleTemps(const std::wstring& target) {
+void RemoveStaleFiles(const std::wstring& target) {
   const std::wstring folder = FolderOf(target);
-  const size_t targetLength = target.size() - folder.size();
+  const std::wstring stem = BesideStem(std::wstring_view(target).substr(folder.size()));
   WIN32_FIND_DATAW data;
-  const win::OwnedFind find(FindFirstFileW(NativePath(target + std::wstring(kTempMark) + L"*").c_str(), &data));
+  const win::OwnedFind find(FindFirstFileW(NativePath(folder + stem + L".zv*").c_str(), &data));
   if (!find) return;
   do {
     const std::wstring name = data.cFileName;
-    const auto process = TempFileProcess(std::wstring_view(name).substr(0, targetLength), name);
-    if (process && IsGone(*process)) RemoveTemp(folder + name);
+    const auto file = name.size() > stem.size() ? ParseBesideName(std::wstring_view(name).substr(stem.size()))
+                                                : std::nullopt;
+    if (file && IsStale(*file, target, folder + name)) RemoveTemp(folder + name);
   } while (FindNextFileW(find.get(), &data));
 }
 
 }  // namespace
 
 std::wstring TempPathBeside(const std::wstring& target) {
-  RemoveStaleTemps(target);
+  RemoveStaleFiles(target);
   return UniqueBeside(target, kTempMark);
 }
 
@@ -58,11 +69,15 @@ bool HasOtherNames(const std::wstring& path) {
 
 // Copying onto an existing file rewrites that file, so the backup goes back
 // without splitting the names either.
-bool WriteInPlace(const std::wstring& target, const std::function<bool()>& write) {
-  const std::wstring backup = NativePath(UniqueBeside(target, kBackupMark));
+// The backup is made under a temporary name, so that a copy cut short is
+// not taken for a backup.
+bool WriteInPlace(const std::wstring& target, std::wstring_view newHash, const std::function<bool()>& write) {
+  const std::wstring temp = TempPathBeside(target);
+  const std::wstring backup = NativePath(BackupPathOf(temp, newHash));
   const std::wstring native = NativePath(target);
-  if (!CopyFileW(native.c_str(), backup.c_str(), TRUE)) {
-    RemoveTemp(backup);
+  if (!CopyFileW(native.c_str(), NativePath(temp).c_str(), TRUE) ||
+      !MoveFileExW(NativePath(temp).c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    RemoveTemp(temp);
     return false;
   }
   const bool written = write();

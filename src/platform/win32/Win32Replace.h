@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -22,7 +23,8 @@ void RemoveTemp(const std::wstring& temp);
 bool HasOtherNames(const std::wstring& path);
 
 // Copies `target` aside, then lets `write` rewrite it in place; the copy
-// goes when that succeeded and is copied back when it failed.
-bool WriteInPlace(const std::wstring& target, const std::function<bool()>& write);
+// goes when that succeeded and is copied back when it failed. `newHash` is
+// the TextHash of what `write` writes, or kUnknownTextHash.
+bool WriteInPlace(const std::wstring& target, std::wstring_view newHash, const std::function<bool()>& write);
 
 }  // namespace zv
