@@ -1,6 +1,7 @@
 #include "engine/RunOptions.h"
 
 #include "engine/JsonReport.h"
+#include "journal/Journal.h"
 #include "platform/Console.h"
 
 namespace zv {
@@ -31,7 +32,10 @@ int FinishRun(AppContext& app, TRunOptions& options) {
   const RunChanges changes = CollectChanges(options);
 
   if (dryRun) WriteStdout(FormatChangeReport(changes));
-  int exitCode = options.failed || (options.strict && options.record && options.record->AnyRefused()) ? 1 : 0;
+  const bool journalFailed = app.RunJournal && app.RunJournal->Failed();
+  int exitCode =
+      options.failed || (options.strict && ((options.record && options.record->AnyRefused()) || journalFailed)) ? 1
+                                                                                                                : 0;
   if (!options.reportPath.empty()) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);
     if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
