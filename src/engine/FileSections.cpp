@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/FolderTrees.h"
+#include "engine/JournalCommands.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TableRows.h"
 #include "foundation/TextUtils.h"
@@ -298,7 +299,27 @@ void RunLine(AppContext& app, const FileLine& line) {
     app.LogMessage(lmNotImplemented);
 }
 
+constexpr LineReach kLineReaches[] = {
+    {L'C', PathReach::kReads, PathReach::kWrites},     {L'c', PathReach::kReads, PathReach::kWrites},
+    {L'U', PathReach::kReads, PathReach::kWrites},     {L'u', PathReach::kReads, PathReach::kWrites},
+    {L'M', PathReach::kRemoves, PathReach::kWrites},   {L'm', PathReach::kRemoves, PathReach::kWrites},
+    {L'A', PathReach::kReads, PathReach::kWrites},     {L'a', PathReach::kReads, PathReach::kWrites},
+    {L'd', PathReach::kRemoves, PathReach::kRemoves}, {L'E', PathReach::kRemoves, PathReach::kRemoves},
+    {L'e', PathReach::kWrites, PathReach::kWrites},
+};
+
+bool LineReachesJournal(AppContext& app, const FileLine& line) {
+  const LineReach* reach = LineReachOf(line.letter);
+  const auto reaches = [&app](bool empty, const std::wstring& path, PathReach what) {
+    return !empty && what != PathReach::kReads && ReachesJournal(app, path, what == PathReach::kRemoves);
+  };
+  return reach && (reaches(line.sourceEmpty, line.source, reach->source) ||
+                   reaches(line.targetEmpty, line.target, reach->target));
+}
+
 }  // namespace
+
+const LineReach* LineReachOf(wchar_t letter) { return RowOf(kLineReaches, letter); }
 
 // A line that names its own operation runs the command of the section with
 // that letter, so it must pass the same forbidden test.
@@ -314,7 +335,8 @@ void ProcessFileSection(SectionCall& call) {
   const SectionFolders folders = ReadSectionFolders(app, call.rest, call.defaultDirectory);
   for (const std::wstring& text : call.lines) {
     const auto line = ReadLine(app, text, sectionLetter, folders);
-    if (line && (sectionLetter || !IsLineForbidden(app, call.command, *line))) RunLine(app, *line);
+    if (line && (sectionLetter || !IsLineForbidden(app, call.command, *line)) && !LineReachesJournal(app, *line))
+      RunLine(app, *line);
   }
 }
 

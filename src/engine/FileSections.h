@@ -11,4 +11,15 @@ namespace zv {
 // letter in the command) or "source|letter|target".
 void ProcessFileSection(SectionCall& call);
 
+// What each operation does to the paths of its line, as far as the journal
+// goes: a line may never remove, empty or write in it.
+enum class PathReach { kReads, kWrites, kRemoves };
+struct LineReach {
+  wchar_t letter;
+  PathReach source;
+  PathReach target;
+};
+// The row of operation `letter`, or nullptr.
+const LineReach* LineReachOf(wchar_t letter);
+
 }  // namespace zv

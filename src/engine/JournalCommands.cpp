@@ -43,6 +43,13 @@ void EndJournalEntry(AppContext& app) {
   if (app.RunJournal) app.RunJournal->End();
 }
 
+bool ReachesJournal(AppContext& app, const std::wstring& path, bool removes) {
+  if (!app.RunJournal || !app.RunJournal->Reaches(path, removes)) return false;
+  app.AddLogLine(0, L" > Journal: " + HostSeparators(path) + L" is or holds the journal; the line is left out.");
+  app.ReportFailedFile(path);
+  return true;
+}
+
 std::wstring JournalTitle(const TPresetInfo& preset) {
   const std::wstring category = preset.Category ? preset.Category->FolderName : std::wstring();
   return category.empty() ? preset.FileName : category + L"\\" + preset.FileName;
@@ -57,7 +64,7 @@ bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
   const auto id = ChosenEntry(app, idText);
   const auto entry = id ? ReadEntry(StoreOf(app), JournalFolder(app), *id) : std::nullopt;
   if (!entry) {
-    tell(L"Undo: the journal " + JournalFolder(app) + L" holds no entry " + (idText.empty() ? L"to undo" : idText) +
+    tell(L"Undo: the journal " + HostSeparators(JournalFolder(app)) + L" holds no entry " + (idText.empty() ? L"to undo" : idText) +
          L".");
     return false;
   }

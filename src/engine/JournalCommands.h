@@ -20,6 +20,11 @@ void BeginJournalEntry(AppContext& app, const TMainSettings& settings, const std
                        const std::wstring& title);
 void EndJournalEntry(AppContext& app);
 
+// True when a change at `path` would delete, move over, empty or write in
+// the journal (see Journal::Reaches); the change must not be made, and it
+// has been reported with message 17.
+bool ReachesJournal(AppContext& app, const std::wstring& path, bool removes);
+
 // What the listing names an application by: "Category\file.zv", or the
 // file name alone for a preset without a category.
 std::wstring JournalTitle(const TPresetInfo& preset);

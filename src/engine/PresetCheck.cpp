@@ -1,14 +1,17 @@
 #include "engine/PresetCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
+#include "engine/FileSections.h"
 #include "engine/Registry.h"
 #include "engine/SectionProcessor.h"
 #include "foundation/LineDiff.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextUtils.h"
+#include "journal/JournalFolder.h"
 
 namespace zv {
 namespace {
@@ -177,6 +180,24 @@ void PresetChecker::CheckFileLines(const std::wstring& file, const Section& sect
       Report(file, number, L"unknown file operation in " + Quoted(text));
     else if (Has(kPlainLetters, letter) && HasWildcard(source))
       Report(file, number, L"wildcard in " + Quoted(source) + L", where this operation takes none");
+    CheckJournalReach(file, number, text, letter, {source, CutField(rest)});
+  }
+}
+
+// Only a path that needs no base folder is seen as a run would resolve it.
+void PresetChecker::CheckJournalReach(const std::wstring& file, int number, const std::wstring& text, wchar_t letter,
+                                      const std::array<std::wstring, 2>& fields) {
+  const LineReach* reach = LineReachOf(letter);
+  const std::wstring& journal = app_.MainSettings->Configuration.JournalDirectory;
+  for (size_t i = 0; reach && i < fields.size(); ++i) {
+    const PathReach what = i == 0 ? reach->source : reach->target;
+    std::wstring path = fields[i];
+    ExpandEnvironment(path, app_.Host.env());
+    if (what == PathReach::kReads || journal.empty() || !IsAbsolutePath(path) ||
+        !ChangeReachesFolder(journal, path, what == PathReach::kRemoves))
+      continue;
+    return Report(file, number, L"file line " + Quoted(text) + L" would be left out: it reaches the journal folder " +
+                                    Quoted(journal));
   }
 }
 

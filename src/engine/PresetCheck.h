@@ -6,6 +6,7 @@
 // sections the current forbidden settings would skip. Each problem is one
 // line "file:line: message".
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class PresetChecker {
   void CheckFields(const std::wstring& file, const Section& section, const std::wstring& command);
   void CheckOperation(const std::wstring& file, const Section& section, const std::wstring& command);
   void CheckFileLines(const std::wstring& file, const Section& section, const std::wstring& command);
+  void CheckJournalReach(const std::wstring& file, int number, const std::wstring& text, wchar_t letter,
+                         const std::array<std::wstring, 2>& fields);
   void CheckRegistryLines(const std::wstring& file, const Section& section, const std::wstring& command);
   void CheckInclude(const std::wstring& file, const Section& section);
   void Report(const std::wstring& file, int line, const std::wstring& message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/JsonReport.h"
+#include "journal/Journal.h"
 #include "platform/Console.h"
 #include "platform/Text.h"
 
@@ -36,7 +37,9 @@ int FinishRun(AppContext& app, TRunOptions& options) {
   if (dryRun) WriteStdout(FormatChangeReport(changes));
   const bool logFailed = std::any_of(options.logFiles.begin(), options.logFiles.end(),
                                      [](const LogFileSink* log) { return log->Failed(); });
-  const bool strictFailed = options.strict && ((options.record && options.record->AnyRefused()) || logFailed);
+  const bool journalFailed = app.RunJournal && app.RunJournal->Failed();
+  const bool strictFailed =
+      options.strict && ((options.record && options.record->AnyRefused()) || logFailed || journalFailed);
   int exitCode = options.failed || strictFailed ? 1 : 0;
   if (!options.reportPath.empty()) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);

@@ -47,8 +47,9 @@ RunChanges CollectChanges(TRunOptions& options);
 // After the presets: the problems "/check" found go to standard output, a dry run's change report goes to standard output, the
 // report document to its file (a failure to write it is told on standard
 // error). Gives the exit code: 1 when "/check" found a problem, 1 with "/strict" when a preset could not be
-// read, a section failed or was refused or a log could not be written, or
-// when the report could not be written; else 0.
+// read, a section failed or was refused, a log could not be written or the
+// journal could not record a change, or when the report could not be
+// written; else 0.
 int FinishRun(AppContext& app, TRunOptions& options);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "journal/Journal.h"
 
+#include "journal/JournalFolder.h"
+
 namespace zv {
 
 Journal::Journal(FileSystem& files, RegistryService* registry, ProcessService* processes, ShellService* shell)
@@ -13,8 +15,13 @@ Journal::Journal(FileSystem& files, RegistryService* registry, ProcessService* p
 void Journal::Begin(const JournalSettings& settings, const std::wstring& presetPath, const std::wstring& title) {
   entry_.emplace(store_, settings, presetPath, title);
   entry_->onProblem = [this](const std::wstring& line) {
+    failed_ = true;
     if (onProblem) onProblem(line);
   };
+}
+
+bool Journal::Reaches(const std::wstring& path, bool removes) const {
+  return entry_ && ChangeReachesFolder(entry_->Settings().folder, path, removes);
 }
 
 void Journal::End() {

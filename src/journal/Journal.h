@@ -41,13 +41,22 @@ class Journal {
   // oldest entries beyond the number to keep.
   void End();
 
+  // Whether a change at `path` would reach the journal of the open entry:
+  // `path` is its folder or lies in it, or, for a change that removes or
+  // empties `path` (`removes`), holds it.
+  bool Reaches(const std::wstring& path, bool removes) const;
+
   // Told of each problem writing the journal.
   std::function<void(const std::wstring&)> onProblem;
+  // Whether any application of this run had such a problem (so that some
+  // change it made cannot be undone).
+  bool Failed() const { return failed_; }
 
  private:
   JournalEntry* OpenEntry() { return entry_ ? &*entry_ : nullptr; }
 
   FileSystem& store_;
+  bool failed_ = false;
   std::optional<JournalEntry> entry_;
   JournalFileSystem files_;
   std::unique_ptr<JournalRegistry> registry_;

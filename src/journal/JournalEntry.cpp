@@ -40,8 +40,8 @@ bool JournalEntry::Open() {
   if (state_ != State::kNotStarted) return state_ == State::kOpen;
   state_ = State::kFailed;
   if (settings_.keep <= 0 || !CreateFolderPath(store_, settings_.folder)) {
-    if (settings_.keep > 0 && onProblem)
-      onProblem(L"Journal: the folder " + settings_.folder + L" cannot be written; this cannot be undone.");
+    if (settings_.keep > 0)
+      Problem(L"Journal: the folder " + HostSeparators(settings_.folder) + L" cannot be written; this cannot be undone.");
     return false;
   }
   const std::vector<uint64_t> ids = ListEntryIds(store_, settings_.folder);
@@ -51,22 +51,42 @@ bool JournalEntry::Open() {
   const std::string header = FormatJournalLine({JournalKind::kPreset, {presetPath_}}) +
                              FormatJournalLine({JournalKind::kTitle, {title_}}) +
                              FormatJournalLine({JournalKind::kTime, {UtcTimeText()}});
-  if (!store_.CreateFolder(folder_) || !(manifest_ = store_.OpenAppendFile(folder_ + kManifestName)) ||
-      !manifest_->Append(header)) {
-    if (onProblem) onProblem(L"Journal: the entry " + folder_ + L" cannot be written; this cannot be undone.");
+  if (!store_.CreateFolder(folder_) || !(manifest_ = store_.OpenAppendFile(folder_ + kManifestName))) {
+    Problem(L"Journal: the entry " + HostSeparators(folder_) + L" cannot be written; this cannot be undone.");
     return false;
   }
   state_ = State::kOpen;
-  return true;
+  return Write(header);
 }
 
-bool JournalEntry::Append(const JournalRecord& record) {
-  return Open() && manifest_->Append(FormatJournalLine(record));
+bool JournalEntry::Write(std::string lines) {
+  if (manifest_->Append(seal_.Sealed(std::move(lines)))) return true;
+  state_ = State::kFailed;
+  manifest_.reset();
+  Problem(L"Journal: the entry " + HostSeparators(folder_) + L" cannot be written; this cannot be undone.");
+  return false;
+}
+
+bool JournalEntry::Append(const JournalRecord& record) { return Open() && Write(FormatJournalLine(record)); }
+
+void JournalEntry::Lost(const std::wstring& path) {
+  Problem(L"Journal: " + path + L" could not be saved; it cannot be undone.");
+  Append({JournalKind::kLost, {path}});
+}
+
+std::wstring JournalEntry::CopyHash(const std::wstring& copy) {
+  std::string bytes;
+  return store_.ReadWholeFile(copy, bytes) == ReadResult::kOk ? HashText(bytes) : std::wstring();
 }
 
 std::wstring JournalEntry::NewSavedCopyPath(const std::wstring& path) {
   if (!Open()) return {};
   return folder_ + std::to_wstring(++copies_) + L"-" + NameOfPath(path);
+}
+
+std::wstring JournalEntry::PathOfFile(const FileIdentity& identity) const {
+  const auto found = files_.find({identity.volume, identity.index});
+  return found == files_.end() ? std::wstring() : found->second;
 }
 
 void JournalEntry::WatchFile(const std::wstring& path) { watched_.push_back(HostSeparators(path)); }
@@ -85,7 +105,7 @@ void JournalEntry::Finish() {
     lines += FormatJournalLine({JournalKind::kAfter, {path, FileStateText(exists, isFolder, bytes)}});
   }
   lines += FormatJournalLine({JournalKind::kEnd, {}});
-  manifest_->Append(lines);
+  Write(std::move(lines));
   manifest_.reset();
   TrimJournal(store_, settings_.folder, settings_.keep);
 }

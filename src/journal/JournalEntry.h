@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,15 @@ class JournalEntry {
     gone_.erase(key);
     return false;
   }
+  // The path first seen of the file `identity` (perhaps since replaced by
+  // another file); empty when none. NoteFile adds one.
+  std::wstring PathOfFile(const FileIdentity& identity) const;
+  void NoteFile(const FileIdentity& identity, const std::wstring& path) {
+    files_.emplace(std::pair(identity.volume, identity.index), path);
+  }
+  // The file changed last, whose identity after its change is still to be
+  // noted.
+  std::wstring& LastChanged() { return lastChanged_; }
   // The file of `key` is gone, by a change of this application; unless it
   // is changed again its state at the end needs no look.
   void KnownGone(const std::wstring& key) { gone_.insert(key); }
@@ -44,11 +54,17 @@ class JournalEntry {
   // Appends a line, creating the entry first when needed; false when the
   // entry cannot be written.
   bool Append(const JournalRecord& record);
+  // The change of `path` (a file's with host separators, or a registry
+  // key's) could not be recorded: the entry says so (undo
+  // then cannot put everything back), and so does onProblem.
+  void Lost(const std::wstring& path);
   // A new file name in the entry's folder for a saved copy of `path`
   // (nothing is created); empty when the entry cannot be written.
   std::wstring NewSavedCopyPath(const std::wstring& path);
   // Writes a saved copy made of bytes.
   bool SaveBytes(const std::wstring& copy, std::string_view bytes) { return store_.WriteFileAtomic(copy, bytes); }
+  // The hash a saved copy is checked by at undo; empty when it cannot be read.
+  std::wstring CopyHash(const std::wstring& copy);
   // A file whose state after the application is noted at its end.
   void WatchFile(const std::wstring& path);
 
@@ -61,6 +77,13 @@ class JournalEntry {
  private:
   enum class State { kNotStarted, kOpen, kFailed };
   bool Open();
+  // Appends `lines` and their sum line; a manifest that could not take them
+  // takes nothing more (lines after a half-written write could not be
+  // trusted) and the problem is told.
+  bool Write(std::string lines);
+  void Problem(const std::wstring& text) {
+    if (onProblem) onProblem(text);
+  }
 
   FileSystem& store_;
   JournalSettings settings_;
@@ -69,8 +92,11 @@ class JournalEntry {
   State state_ = State::kNotStarted;
   std::wstring folder_;
   std::unique_ptr<AppendFile> manifest_;
+  ManifestSeal seal_;
   uint64_t copies_ = 0;
   std::set<std::wstring> seen_, gone_;
+  std::map<std::pair<uint64_t, uint64_t>, std::wstring> files_;
+  std::wstring lastChanged_;
   std::vector<std::wstring> watched_;
 };
 

@@ -24,10 +24,14 @@ class JournalFileSystem : public WatchedFileSystem {
   void BeforeFolderRemoved(const std::wstring& path, bool link) override;
   bool TookDeletedFile(const std::wstring& path) override;
 
-  // The open entry when `path` is to be recorded now, else nullptr.
+  // The open entry, unless `path` is the journal's own; else nullptr.
   JournalEntry* EntryFor(const std::wstring& path);
+  bool IsSavedFile(JournalEntry& entry, const std::wstring& path);
+  // Notes the file changed last as it is now, and `path` as the next.
+  void NoteChanged(JournalEntry& entry, const std::wstring& path);
   // A copy of the file into the entry, and the line that names it.
   void SaveFile(JournalEntry& entry, const std::wstring& path);
+  void NoteNewFile(JournalEntry& entry, const std::wstring& path);
 
   std::function<JournalEntry*()> entry_;
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/PathUtils.h"
+#include "platform/PathKeys.h"
 
 namespace zv {
 namespace {
@@ -19,7 +20,17 @@ constexpr ListedKind kListedKinds[] = {
     {JournalKind::kFolderLink, L"removed folder link (cannot be undone)"},
     {JournalKind::kValue, L"registry value"},          {JournalKind::kNewKey, L"new registry key"},
     {JournalKind::kGoneKey, L"deleted registry key"},  {JournalKind::kProcess, L"process (cannot be undone)"},
+    {JournalKind::kLost, L"not saved (cannot be undone)"},
 };
+
+// What the listing adds to an entry's first line.
+std::wstring EntryNote(const JournalEntryInfo& entry) {
+  if (entry.check == ManifestCheck::kBroken) return L"  (damaged: undo refuses it)";
+  if (!entry.Complete()) return L"  (cut off before its end)";
+  const bool lost = std::any_of(entry.records.begin(), entry.records.end(),
+                                [](const JournalRecord& r) { return r.kind == JournalKind::kLost; });
+  return lost ? L"  (incomplete: not every change was saved)" : L"";
+}
 
 const wchar_t* ListedText(JournalKind kind) {
   for (const ListedKind& row : kListedKinds)
@@ -78,8 +89,18 @@ std::optional<JournalEntryInfo> ReadEntry(FileSystem& files, const std::wstring&
   info.folder = EntryFolder(root, id);
   std::string bytes;
   if (files.ReadWholeFile(info.folder + kManifestName, bytes) != ReadResult::kOk) return std::nullopt;
-  info.records = ParseJournalManifest(bytes);
+  ParsedManifest parsed = ParseJournalManifest(bytes);
+  info.records = std::move(parsed.records);
+  info.check = parsed.check;
   return info;
+}
+
+bool ChangeReachesFolder(const std::wstring& folder, const std::wstring& path, bool removes) {
+  const std::wstring key = PathKeyOf(path), folderKey = PathKeyOf(folder);
+  const auto inside = [](const std::wstring& inner, const std::wstring& outer) {
+    return inner == outer || inner.starts_with(outer.ends_with(L'/') ? outer : outer + L"/");
+  };
+  return inside(key, folderKey) || (removes && inside(folderKey, key));
 }
 
 bool RemoveFolderTree(FileSystem& files, const std::wstring& folder) {
@@ -109,7 +130,7 @@ std::wstring FormatJournalListing(FileSystem& files, const std::wstring& root) {
     if (!entry) continue;
     text += std::to_wstring(id) + L"  " + entry->HeaderField(JournalKind::kTime) + L"  " +
             entry->HeaderField(JournalKind::kTitle);
-    text += entry->Complete() ? L"\n" : L"  (cut off before its end)\n";
+    text += EntryNote(*entry) + L"\n";
     std::set<std::wstring> gone;
     for (const JournalRecord& record : entry->records)
       if (record.kind == JournalKind::kAfter && record.Field(1) == kMissingState) gone.insert(record.Field(0));

@@ -19,6 +19,7 @@ struct JournalEntryInfo {
   uint64_t id = 0;
   std::wstring folder;  // ends with a separator
   std::vector<JournalRecord> records;
+  ManifestCheck check = ManifestCheck::kUnsealed;
   // The application ran to its end (else it was cut off, and the manifest
   // tells only what was about to change).
   bool Complete() const;
@@ -33,6 +34,11 @@ std::wstring EntryFolder(const std::wstring& root, uint64_t id);
 std::optional<JournalEntryInfo> ReadEntry(FileSystem& files, const std::wstring& root, uint64_t id);
 // "12" -> 12; nothing for anything but decimal digits.
 std::optional<uint64_t> ParseEntryId(const std::wstring& text);
+
+// Whether a change at `path` reaches `folder`: `path` is the folder or
+// lies in it, or, for a change that removes or empties it (`removes`),
+// holds it.
+bool ChangeReachesFolder(const std::wstring& folder, const std::wstring& path, bool removes);
 
 // Removes the oldest entries until at most `keep` are left.
 void TrimJournal(FileSystem& files, const std::wstring& root, int32_t keep);

@@ -20,7 +20,10 @@ constexpr KindName kKindNames[] = {
     {JournalKind::kValue, "value"},           {JournalKind::kNewKey, "new-key"},
     {JournalKind::kGoneKey, "gone-key"},      {JournalKind::kProcess, "process"},
     {JournalKind::kAfter, "after"},           {JournalKind::kEnd, "end"},
+    {JournalKind::kLost, "lost"},
 };
+
+constexpr std::string_view kSumName = "sum";
 
 struct Escape {
   char raw;
@@ -106,6 +109,20 @@ uint64_t ContentHash(std::string_view bytes) {
   return hash;
 }
 
+std::string HexOf(uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int shift = 60; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
+}
+
+// The sum of `lines` after the sum `chain` before them.
+uint64_t ChainedSum(uint64_t chain, std::string_view lines) {
+  std::string bytes = HexOf(chain);
+  bytes += lines;
+  return ContentHash(bytes);
+}
+
 }  // namespace
 
 std::string FormatJournalLine(const JournalRecord& record) {
@@ -118,24 +135,46 @@ std::string FormatJournalLine(const JournalRecord& record) {
   return line;
 }
 
-std::vector<JournalRecord> ParseJournalManifest(std::string_view bytes) {
-  std::vector<JournalRecord> records;
+std::string ManifestSeal::Sealed(std::string lines) {
+  chain_ = ChainedSum(chain_, lines);
+  lines += std::string(kSumName) + '\t' + HexOf(chain_) + '\n';
+  return lines;
+}
+
+// Records wait in `pending` until the sum line that covers them matches.
+ParsedManifest ParseJournalManifest(std::string_view bytes) {
+  ParsedManifest parsed;
+  std::vector<JournalRecord> pending;
+  uint64_t chain = 0;
+  size_t covered = 0;  // where the lines after the last sum line begin
   size_t start = 0;
   for (size_t end; (end = bytes.find('\n', start)) != std::string_view::npos; start = end + 1) {
+    const std::string_view line = bytes.substr(start, end - start);
+    if (line.starts_with(kSumName) && line.substr(kSumName.size()).starts_with('\t')) {
+      chain = ChainedSum(chain, bytes.substr(covered, start - covered));
+      if (line.substr(kSumName.size() + 1) != HexOf(chain)) return {{}, ManifestCheck::kBroken};
+      parsed.check = ManifestCheck::kSealed;
+      for (JournalRecord& record : pending) parsed.records.push_back(std::move(record));
+      pending.clear();
+      covered = end + 1;
+      continue;
+    }
     JournalRecord record;
-    if (ParseLine(bytes.substr(start, end - start), record)) records.push_back(std::move(record));
+    if (ParseLine(line, record)) pending.push_back(std::move(record));
   }
-  return records;
+  if (parsed.check == ManifestCheck::kUnsealed) parsed.records = std::move(pending);
+  return parsed;
 }
 
 std::wstring FileStateText(bool exists, bool isFolder, std::string_view bytes) {
   if (!exists) return kMissingState;
   if (isFolder) return L"folder";
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::wstring text = L"file ";
-  const uint64_t hash = ContentHash(bytes);
-  for (int shift = 60; shift >= 0; shift -= 4) text += static_cast<wchar_t>(kDigits[(hash >> shift) & 0xF]);
-  return text;
+  return L"file " + HashText(bytes);
+}
+
+std::wstring HashText(std::string_view bytes) {
+  const std::string hex = HexOf(ContentHash(bytes));
+  return std::wstring(hex.begin(), hex.end());
 }
 
 }  // namespace zv

@@ -55,8 +55,10 @@ void JournalRegistry::BeforeKeyDeleted(const std::wstring& path) {
   auto key = Open(path);
   if (!key) return;
   const std::wstring copy = entry->NewSavedCopyPath(path.substr(path.find_last_of(L'\\') + 1) + L".reg");
-  if (!copy.empty() && entry->SaveBytes(copy, RegKeyFile(path, *key)))
-    entry->Append({JournalKind::kGoneKey, {path, copy}});
+  if (copy.empty()) return;
+  const std::string bytes = RegKeyFile(path, *key);
+  if (entry->SaveBytes(copy, bytes)) entry->Append({JournalKind::kGoneKey, {path, copy, HashText(bytes)}});
+  else entry->Lost(path);
 }
 
 void JournalRegistry::BeforeValueChange(const std::wstring& path, const std::wstring& name) {

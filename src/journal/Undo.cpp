@@ -1,7 +1,9 @@
 #include "journal/Undo.h"
 
 #include <map>
+#include <set>
 
+#include "journal/EntryTrust.h"
 #include "journal/JournalRegistry.h"
 #include "platform/RegFileFormat.h"
 #include "platform/PathKeys.h"
@@ -19,6 +21,11 @@ class Undoer {
   }
 
   UndoResult Run() {
+    if (const auto distrust = EntryDistrust(entry_)) {
+      result_.refused = true;
+      Left(L"entry " + std::to_wstring(entry_.id) + L" " + *distrust + L"; nothing of it is undone.");
+      return result_;
+    }
     for (auto it = entry_.records.rbegin(); it != entry_.records.rend(); ++it) UndoRecord(*it);
     if (registry_) registry_->Flush();
     return result_;
@@ -29,6 +36,12 @@ class Undoer {
     ++result_.restored;
     report_(L"Undo: " + text);
   }
+  // A path this undo changed is in the state an older record expects, not
+  // the one the application left it in.
+  void DoneWith(const std::wstring& path, const std::wstring& text) {
+    touched_.insert(PathKeyOf(path));
+    Done(text);
+  }
   void Left(const std::wstring& text) {
     ++result_.left;
     report_(L"Undo: " + text);
@@ -36,14 +49,16 @@ class Undoer {
 
   void UndoRecord(const JournalRecord& record) {
     switch (record.kind) {
-      case JournalKind::kFile: return RestoreFile(record.Field(0), record.Field(1));
+      case JournalKind::kFile: return RestoreFile(record.Field(0), record.Field(1), record.Field(2));
       case JournalKind::kNewFile: return RemoveNewFile(record.Field(0));
       case JournalKind::kNewFolder: return RemoveNewFolder(record.Field(0));
       case JournalKind::kGoneFolder: return RestoreFolder(record.Field(0));
       case JournalKind::kFolderLink: return Left(L"the folder link " + record.Field(0) + L" cannot be put back.");
       case JournalKind::kValue: return RestoreValue(record.Field(0), record.Field(1), record.Field(2));
       case JournalKind::kNewKey: return RemoveNewKey(record.Field(0));
-      case JournalKind::kGoneKey: return RestoreKey(record.Field(0), record.Field(1));
+      case JournalKind::kGoneKey: return RestoreKey(record.Field(0), record.Field(1), record.Field(2));
+      case JournalKind::kLost:
+        return Left(L"the journal could not save " + record.Field(0) + L"; it cannot be put back.");
       case JournalKind::kProcess:
         return Left(L"cannot be undone: " + record.Field(1) + L" was " + record.Field(0) + L".");
       default: return;
@@ -60,29 +75,48 @@ class Undoer {
   // A path the application left in a state noted at its end that no longer
   // holds was changed since. An entry cut off by a crash noted no states.
   bool ChangedSince(const std::wstring& path) {
-    if (force_) return false;
+    if (force_ || touched_.contains(PathKeyOf(path))) return false;
     const auto it = after_.find(PathKeyOf(path));
     if (it == after_.end() || it->second == StateOf(path)) return false;
     Left(path + L" was changed since the preset was applied; it is left as it is (/force puts it back).");
     return true;
   }
 
-  void RestoreFile(const std::wstring& path, const std::wstring& copy) {
-    if (ChangedSince(path)) return;
+  // The same lock as the INI commands take, held from the look at the file
+  // to its change, so that a run changing it meanwhile is not undone unseen.
+  std::unique_ptr<FileLock> Lock(const std::wstring& path) {
+    auto lock = files_.LockForChange(path);
+    if (!lock) Left(path + L" is being changed by another run; it is left as it is.");
+    return lock;
+  }
+
+  // The bytes of a saved copy, when they are the ones the journal saved.
+  bool ReadCopy(const std::wstring& copy, const std::wstring& hash, const std::wstring& what, std::string& bytes) {
+    if (files_.ReadWholeFile(copy, bytes) != ReadResult::kOk) {
+      Left(L"the saved copy of " + what + L" is missing; it is left as it is.");
+      return false;
+    }
+    if (HashText(bytes) == hash) return true;
+    Left(L"the saved copy of " + what + L" is not the one the journal saved; it is left as it is.");
+    return false;
+  }
+
+  // A missing file is made by a copy of the saved one, with its permissions
+  // (the copy stays, so the entry can be undone again).
+  void RestoreFile(const std::wstring& path, const std::wstring& copy, const std::wstring& hash) {
+    const auto lock = Lock(path);
     std::string bytes;
-    if (files_.ReadWholeFile(copy, bytes) != ReadResult::kOk)
-      return Left(L"the saved copy of " + path + L" is missing; it is left as it is.");
-    const bool restored = files_.FileExists(path)
-                              ? files_.WriteFileAtomic(path, bytes)
-                              : files_.MoveSingleFile(copy, path) ||
-                                    files_.CopySingleFile(copy, path, true) == CopyResult::kCopied;
-    if (restored) Done(L"restored " + path);
+    if (!lock || ChangedSince(path) || !ReadCopy(copy, hash, path, bytes)) return;
+    const bool restored = files_.FileExists(path) ? files_.WriteFileAtomic(path, bytes)
+                                                  : files_.CopySingleFile(copy, path, true) == CopyResult::kCopied;
+    if (restored) DoneWith(path, L"restored " + path);
     else Left(path + L" could not be restored.");
   }
 
   void RemoveNewFile(const std::wstring& path) {
-    if (ChangedSince(path) || !files_.FileExists(path)) return;
-    if (files_.DeleteSingleFile(path)) Done(L"deleted " + path);
+    const auto lock = Lock(path);
+    if (!lock || ChangedSince(path) || !files_.FileExists(path)) return;
+    if (files_.DeleteSingleFile(path)) DoneWith(path, L"deleted " + path);
     else Left(path + L" could not be deleted.");
   }
 
@@ -91,13 +125,13 @@ class Undoer {
     const auto listing = files_.TryListFolder(path);
     if (!listing || !listing->empty())
       return Left(L"the folder " + path + L" is not empty; it is left as it is.");
-    if (files_.RemoveEmptyFolder(path)) Done(L"removed the folder " + path);
+    if (files_.RemoveEmptyFolder(path)) DoneWith(path, L"removed the folder " + path);
     else Left(L"the folder " + path + L" could not be removed.");
   }
 
   void RestoreFolder(const std::wstring& path) {
     if (files_.FolderExists(path)) return;
-    if (CreateFolderPath(files_, path)) Done(L"made the folder " + path);
+    if (CreateFolderPath(files_, path)) DoneWith(path, L"made the folder " + path);
     else Left(L"the folder " + path + L" could not be made.");
   }
 
@@ -140,11 +174,12 @@ class Undoer {
     else Left(L"the key " + path + L" could not be deleted.");
   }
 
-  void RestoreKey(const std::wstring& path, const std::wstring& copy) {
+  void RestoreKey(const std::wstring& path, const std::wstring& copy, const std::wstring& hash) {
     std::string bytes;
     std::vector<std::pair<std::wstring, RegistryValue>> values;
-    if (files_.ReadWholeFile(copy, bytes) != ReadResult::kOk || !ParseRegKeyFile(bytes, path, values))
-      return Left(L"the saved copy of the key " + path + L" is missing; it is left as it is.");
+    if (!ReadCopy(copy, hash, L"the key " + path, bytes)) return;
+    if (!ParseRegKeyFile(bytes, path, values))
+      return Left(L"the saved copy of the key " + path + L" cannot be read; it is left as it is.");
     auto key = CreateRegistryPath(path);
     bool ok = key != nullptr;
     for (const auto& [name, value] : values) ok = ok && key->SetValue(name, value);
@@ -158,6 +193,7 @@ class Undoer {
   bool force_;
   const std::function<void(const std::wstring&)>& report_;
   std::map<std::wstring, std::wstring> after_;
+  std::set<std::wstring> touched_;
   UndoResult result_;
 };
 

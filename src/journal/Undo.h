@@ -13,6 +13,7 @@ namespace zv {
 struct UndoResult {
   int restored = 0;  // things put back
   int left = 0;      // things left as they are: changed since, not undoable, failed
+  bool refused = false;  // the entry is not one undo trusts: nothing was done
 };
 
 // Undoes `entry` through `files` and `registry` (the journal's own wrappers
@@ -20,7 +21,8 @@ struct UndoResult {
 // A file whose state differs from the one the application left (noted at
 // its end) was changed since: it is left and reported, unless `force`. A
 // folder or key the application made that is no longer empty is left.
-// Every step is told to `report` as one line.
+// Every step is told to `report` as one line. An entry that EntryDistrust
+// finds fault with is refused whole, with or without `force`.
 UndoResult UndoEntry(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
                      const std::function<void(const std::wstring&)>& report);
 

@@ -109,6 +109,22 @@ TEST_F(PresetCheckTest, ForbiddenSectionsAreNamed) {
             (Lines{L"$:1: [rD|HKCU\\Software\\X] would be skipped: its command is forbidden by the current settings"}));
 }
 
+// Where a line's path needs no base folder, /check sees it would reach the
+// journal; a copy out of the journal only reads it, and a relative path is
+// not judged.
+TEST_F(PresetCheckTest, LinesThatReachTheJournalAreNamed) {
+  app_.MainSettings->Configuration.JournalDirectory = dir_.Path(L"Data\\Journal\\");
+  env_.Set(L"DATA", dir_.Path(L"Data"));
+  const std::wstring deletes = L"%DATA%\\|";
+  const std::wstring writes = L"Work\\a.txt|" + dir_.Path(L"Data\\Journal\\1\\a.txt");
+  const std::wstring reads = dir_.Path(L"Data\\Journal\\1\\a.txt") + L"|Work\\a.txt";
+  const Lines problems = Check(L"[fd]\r\n" + deletes + L"\r\n[fc]\r\n" + writes + L"\r\n" + reads +
+                               L"\r\n[fd]\r\nData\\|\r\n");
+  const std::wstring tail = L" would be left out: it reaches the journal folder \"" +
+                            app_.MainSettings->Configuration.JournalDirectory + L"\"";
+  EXPECT_EQ(problems, (Lines{L"$:2: file line \"" + deletes + L"\"" + tail, L"$:4: file line \"" + writes + L"\"" + tail}));
+}
+
 TEST_F(PresetCheckTest, ExitCodeTellsWhetherAnythingWasFound) {
   dir_.WriteText(L"good.zv", L"[im|a.ini|S]\r\nk=1\r\n");
   dir_.WriteText(L"bad.zv", L"[zz]\r\n");

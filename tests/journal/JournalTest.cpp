@@ -14,83 +14,17 @@
 #include "engine/JournalCommands.h"
 #include "engine/StartUp.h"
 #include "journal/JournalFolder.h"
-#include "platform/FileSystemWrapper.h"
+#include "journal/JournalFixture.h"
 #include "support/AppFixture.h"
+#include "support/StepWatch.h"
 #include "support/Fakes.h"
 #include "support/TestRegistry.h"
 
 namespace zv {
 namespace {
 
-using Snapshot = std::map<std::wstring, std::string>;
-
-class JournalTest : public test::AppFixture {
- protected:
-  JournalTest() : registry_(test::RegistryKind::kFile) {
-    app_.Services.registry = &registry_.service();
-    Config().JournalDirectory = dir_.Path(L"Journal\\");
-    Config().JournalKeep = 50;
-    StartJournal(app_.Host.files());
-    dir_.WriteText(L"Work\\app.ini", L"; settings\r\n[View]\r\nTheme=Light\r\nZoom=100\r\n\r\n[Window]\r\nLeft=10\r\n");
-    dir_.WriteText(L"Work\\src\\a.txt", L"alpha\n");
-    dir_.WriteText(L"Work\\src\\sub\\b.txt", L"beta\n");
-    dir_.WriteBytes(L"Work\\src\\sub\\c.bin", std::string("\0\1\2\xff", 4));
-    dir_.WriteText(L"Work\\log.txt", L"first line\n");
-    registry_.Put(L"Editor", L"Theme", StringValue(L"Light"));
-    registry_.Put(L"Editor", L"Zoom", DwordValue(100));
-    registry_.Put(L"Cache", L"Version", DwordValue(2));
-    registry_.Put(L"Cache\\Thumbs", L"Count", DwordValue(5));
-    registry_.service().Flush();
-  }
-
-  TMainConfiguration& Config() { return app_.MainSettings->Configuration; }
-
-  // A fresh journal in front of `files`, as a new run of the program has.
-  void StartJournal(FileSystem& files, ProcessService* processes = nullptr, ShellService* shell = nullptr) {
-    app_.Host.fileSystem = &files;
-    app_.Services.registry = &registry_.service();
-    journal_.emplace(files, app_.Services.registry, processes, shell);
-    InstallJournal(app_, *journal_);
-  }
-
-  std::wstring Key() const { return L"HKCU\\" + registry_.keyPath(); }
-
-  void Apply(const std::wstring& text, const std::wstring& name = L"p.zv") {
-    ApplyPreset(app_, MakePreset(L"Presets\\" + name, text));
-  }
-
-  bool Undo(const std::wstring& id = L"", bool force = false) {
-    report_.clear();
-    return UndoJournalEntry(app_, id, force, [this](const std::wstring& line) { report_ += line + L"\n"; });
-  }
-
-  // Every file and folder below Work, and the registry file.
-  Snapshot Take() {
-    Snapshot snapshot;
-    Walk(dir_.Path(L"Work\\"), L"Work/", snapshot);
-    std::string bytes;
-    SystemFileSystem().ReadWholeFile(registry_.filePath(), bytes);
-    snapshot[L"registry"] = bytes;
-    return snapshot;
-  }
-
-  void Walk(const std::wstring& folder, const std::wstring& name, Snapshot& snapshot) {
-    snapshot[name] = "<folder>";
-    for (const FolderEntry& entry : ListFolder(SystemFileSystem(), folder)) {
-      if (entry.isFolder) {
-        Walk(folder + entry.name + kSep, name + entry.name + L"/", snapshot);
-      } else {
-        SystemFileSystem().ReadWholeFile(folder + entry.name, snapshot[name + entry.name]);
-      }
-    }
-  }
-
-  std::vector<uint64_t> EntryIds() { return ListEntryIds(SystemFileSystem(), Config().JournalDirectory); }
-
-  test::TestRegistry registry_;
-  std::optional<Journal> journal_;
-  std::wstring report_;
-};
+using test::Snapshot;
+using JournalTest = test::JournalFixture;
 
 struct PresetCase {
   const char* name;
@@ -118,6 +52,9 @@ const PresetCase kPresets[] = {
     {"RegistryKeyDelete", L"[rD|{key}\\Cache]\n"},
     {"RegistryNewKey", L"[rm|{key}\\Fresh\\Deep]\n\"A\"=\"1\"\n"},
     {"Everything", L"[im|Work\\app.ini|View]\nTheme=Dark\n[fd]\nWork\\src\\|\n[rD|{key}\\Cache]\n"},
+    {"CopyIntoNewFolders", L"[fC]\nWork\\src\\a.txt|Work\\X\\Y\\a.txt\n"},
+    {"FolderReplacedByFile", L"[fd]\nWork\\src\\|\n[fe]\nWork\\src|\n"},
+    {"FileReplacedByFolder", L"[fd]\nWork\\log.txt|\n[fe]\nWork\\log.txt\\|\nWork\\log.txt\\in.txt|\n"},
 };
 
 class ApplyThenUndo : public JournalTest, public ::testing::WithParamInterface<PresetCase> {};
@@ -203,6 +140,47 @@ TEST_F(JournalTest, ProgramsAreNotedAsWhatCannotBeUndone) {
   EXPECT_EQ(report_.find(broken), std::wstring::npos) << report_;
 }
 
+// A line that would delete, empty, move or write in the journal folder, or
+// a folder it lies in, is left out and fails; the journal stays whole.
+TEST_F(JournalTest, LinesThatReachTheJournalAreLeftOut) {
+  Config().JournalDirectory = dir_.Path(L"Work\\J\\");
+  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n");
+  ASSERT_EQ(EntryIds().size(), 1u);
+  const std::wstring manifest = L"Work\\J\\1\\manifest.txt";
+  for (const std::wstring& preset : std::vector<std::wstring>{
+           L"[fd]\nWork\\|\n", L"[fd]\nWork\\J\\|\n", L"[fd]\n" + manifest + L"|\n", L"[fE]\nWork\\|\n",
+        L"[fM]\nWork\\|Elsewhere\\\n", L"[fM]\n" + manifest + L"|Elsewhere\\m.txt\n",
+        L"[fc]\nWork\\log.txt|" + manifest + L"\n", L"[fA]\nWork\\log.txt|" + manifest + L"\n"}) {
+    const Snapshot before = Take();
+    log_.lines.clear();
+    Apply(preset);
+    EXPECT_EQ(Take(), before) << preset;
+    EXPECT_TRUE(std::any_of(log_.lines.begin(), log_.lines.end(),
+                            [](const std::wstring& line) { return line.find(L"Action failed on") != std::wstring::npos; }))
+        << preset;
+  }
+  EXPECT_TRUE(Undo(L"1")) << report_;
+}
+
+// Paths in the journal's own lines use the host's separator only, however
+// the settings and presets spell them.
+TEST_F(JournalTest, JournalLinesUseTheHostSeparator) {
+  Config().JournalDirectory = dir_.path() + L"Work\\log.txt\\J\\";
+  log_.lines.clear();
+  Apply(L"[im|Work\\app.ini|View]\nTheme=Dark\n");
+  EXPECT_FALSE(Undo());
+  std::vector<std::wstring> lines = log_.lines;
+  lines.push_back(report_);
+  const wchar_t other = kSep == L'/' ? L'\\' : L'/';
+  size_t journalLines = 0;
+  for (const std::wstring& line : lines) {
+    if (line.find(L"Journal") == std::wstring::npos && line.find(L"Undo") == std::wstring::npos) continue;
+    ++journalLines;
+    EXPECT_EQ(line.find(other), std::wstring::npos) << line;
+  }
+  EXPECT_GE(journalLines, 2u);
+}
+
 TEST_F(JournalTest, PresetFileOnItsOwnUsesTheProgramsJournal) {
   Config().JournalDirectory = dir_.Path(L"Elsewhere\\");
   dir_.WriteText(L"alone.zv", L"[im|Work\\app.ini|View]\nTheme=Dark\n");
@@ -229,25 +207,13 @@ TEST_F(JournalTest, LastEntryOfPresetIsGoneOnceUndone) {
 
 // Stands for the process being killed: the change after `allowed` file
 // steps outside the journal never happens, and nothing after it runs.
-class KillingFileSystem : public FileSystemWrapper {
+class KillingFileSystem : public test::StepWatch {
  public:
   KillingFileSystem(FileSystem& inner, std::wstring journal, int allowed)
-      : FileSystemWrapper(inner), journal_(std::move(journal)), allowed_(allowed) {}
-  bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) override {
-    Step(path);
-    return inner_.WriteFileAtomic(path, bytes);
-  }
-  bool DeleteSingleFile(const std::wstring& path) override {
-    Step(path);
-    return inner_.DeleteSingleFile(path);
-  }
-  bool MoveSingleFile(const std::wstring& source, const std::wstring& target) override {
-    Step(source);
-    return inner_.MoveSingleFile(source, target);
-  }
+      : StepWatch(inner), journal_(std::move(journal)), allowed_(allowed) {}
 
  private:
-  void Step(const std::wstring& path) {
+  void BeforeStep(const std::wstring& path) override {
     if (path.starts_with(journal_)) return;
     if (allowed_-- == 0) throw std::runtime_error("killed");
   }
