@@ -246,6 +246,8 @@ class LayoutWriter {
       --header;
       if (IsKeyLine(elements_[header])) return header + 1;
     }
+    // The scan stops at the change before; a key line it changed counts too.
+    if (header == earliest && header > 0 && IsKeyLine(elements_[header - 1])) return header;
     if (header == earliest && (header == 0 || !IsHeader(elements_[header - 1]))) return end;
     size_t place = header;
     while (place < end && IsComment(elements_[place]) && GapBefore(place).first == GapBefore(place).second) ++place;
