@@ -119,7 +119,7 @@ class LayoutWriter {
   }
 
   std::basic_string<Char> Write() {
-    std::vector<Hunk> hunks = HunksOf(AnchoredLineEdits(elements_, now_));
+    std::vector<Hunk> hunks = HunksOf(Edits());
     PlaceNewKeys(hunks);
     out_.reserve(base_.size() + 64);
     size_t k = 0;
@@ -143,6 +143,25 @@ class LayoutWriter {
   }
 
  private:
+  // The lines alike at the start and at the end are left out of the search
+  // for the shortest edits: a save that changed a few lines of a large file
+  // compares the rest once.
+  std::vector<LineEdit> Edits() const {
+    const size_t most = std::min(elements_.size(), now_.size());
+    size_t head = 0;
+    while (head < most && elements_[head] == now_[head]) ++head;
+    size_t tail = 0;
+    while (tail < most - head && elements_[elements_.size() - 1 - tail] == now_[now_.size() - 1 - tail]) ++tail;
+    const std::vector<View<Char>> before(elements_.begin() + head, elements_.end() - tail);
+    const std::vector<View<Char>> after(now_.begin() + head, now_.end() - tail);
+    std::vector<LineEdit> edits = AnchoredLineEdits(before, after);
+    for (LineEdit& edit : edits) {
+      edit.beforeLine += head;
+      edit.afterLine += head;
+    }
+    return edits;
+  }
+
   // What the document holds for element r: a header as the save writes it,
   // any other line without the blanks around it.
   View<Char> ElementText(size_t r) {
@@ -246,6 +265,8 @@ class LayoutWriter {
       --header;
       if (IsKeyLine(elements_[header])) return header + 1;
     }
+    // The scan stops at the change before; a key line it changed counts too.
+    if (header == earliest && header > 0 && IsKeyLine(elements_[header - 1])) return header;
     if (header == earliest && (header == 0 || !IsHeader(elements_[header - 1]))) return end;
     size_t place = header;
     while (place < end && IsComment(elements_[place]) && GapBefore(place).first == GapBefore(place).second) ++place;

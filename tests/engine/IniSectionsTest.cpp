@@ -741,6 +741,11 @@ TEST_F(IniShapesTest, PhpIni) {
        head + "max_execution_time = 30\r\nmemory_limit = 128M\r\nupload_max_filesize=8M\r\n" + tail,
        normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n; Next: dates\r\nupload_max_filesize=8M\r\n" +
            normalTail.substr(normalTail.find("\r\n[Date]"))},
+      // A changed key and a new one: the new one goes right after the changed one.
+      {kPhpIni, L"im|a.ini|PHP", {L"memory_limit=256M", L"upload_max_filesize=8M"},
+       head + "max_execution_time = 30\r\nmemory_limit = 256M\r\nupload_max_filesize=8M\r\n" + tail,
+       normalHead + "max_execution_time = 30\r\nmemory_limit = 256M\r\n; Next: dates\r\nupload_max_filesize=8M\r\n" +
+           normalTail.substr(normalTail.find("\r\n[Date]"))},
       {kPhpIni, L"im|a.ini|Date", {L"date.timezone=UTC"}, kPhpIni + "date.timezone=UTC\r\n",
        normalHead + "max_execution_time = 30\r\nmemory_limit = 128M\r\n" +
            normalTail.substr(0, normalTail.size() - 2) + "date.timezone=UTC\r\n\r\n"},
