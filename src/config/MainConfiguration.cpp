@@ -48,7 +48,7 @@ std::wstring TextToWrite(const OptionBinding& row, const SaveInput& in) {
     case OptionWrite::kForbiddenSections:
       return in.settings.Forbidden.GetSectionsText();
     case OptionWrite::kWindowPlacement:
-      return GUIRectangleToSave(in.placement, in.state, in.settings.Configuration);
+      return GUIRectangleToSave(in.placement, in.state);
     default:
       return OptionText(row, in.settings.Configuration);
   }

@@ -35,16 +35,14 @@ TGUIRectangleUse GUIRectangleFieldsToApply(const TGUIRectangle& rect, int32_t mi
   return use;
 }
 
-std::wstring GUIRectangleToSave(const TWindowPlacement& placement, const TProgramState& state,
-                                const TMainConfiguration& config) {
+std::wstring GUIRectangleToSave(const TWindowPlacement& placement, const TProgramState& state) {
   if (!placement.SavePosition) return {};
   if (!placement.Maximized)
     return FormatGUIRectangle(placement.Left, placement.Top, placement.Width, placement.Height, 0);
-  if (!state.MaximizedRectangle.empty()) return state.MaximizedRectangle;
-  // Maximized at start-up and never maximized since, so nothing was recorded:
-  // the placement read at start-up is still the one to restore to.
-  if (ParseGUIRectangle(config.GUIRectangle).Maximized != 0) return config.GUIRectangle;
-  return FormatGUIRectangle(placement.Left, placement.Top, placement.Width, placement.Height, 1);
+  // Maximized at start-up and never by the user since, nothing was recorded:
+  // the value goes, so the next start takes the system's placement and
+  // leaves the box unticked.
+  return state.MaximizedRectangle;
 }
 
 }  // namespace zv

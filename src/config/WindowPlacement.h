@@ -54,8 +54,8 @@ TGUIRectangleUse GUIRectangleFieldsToApply(const TGUIRectangle& rect, int32_t mi
 
 // The GUIRectangle value to save for `placement`, or an empty text when the
 // key is to be deleted (the tick is off). A maximized window saves the
-// placement recorded before it was maximized.
-std::wstring GUIRectangleToSave(const TWindowPlacement& placement, const TProgramState& state,
-                                const TMainConfiguration& config);
+// placement recorded before it was last maximized by the user: none when it
+// was maximized only by the placement read at start-up.
+std::wstring GUIRectangleToSave(const TWindowPlacement& placement, const TProgramState& state);
 
 }  // namespace zv

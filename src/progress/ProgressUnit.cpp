@@ -10,6 +10,14 @@ void TProgressLog::AddLogLine(int32_t step, const std::wstring& text) {
   lines_.push_back(text);
   text_ += text;
   text_ += L"\r\n";
+  MoveBar(step);
+}
+
+void TProgressLog::CompleteProgress() {
+  if (shown_) MoveBar(100);
+}
+
+void TProgressLog::MoveBar(int32_t step) {
   position_ = static_cast<int32_t>(std::clamp<int64_t>(int64_t{position_} + step, 0, 100));
   title_ = messages_[lmCompleted] + L" " + std::to_wstring(position_) + L"%";
   if (view_) view_->OnProgressChanged();

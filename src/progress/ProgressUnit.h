@@ -35,6 +35,9 @@ class TProgressLog {
   // `step` within 0..100, and the title becomes "<message 0> <position>%".
   void AddLogLine(int32_t step, const std::wstring& text);
   void ClearLog();
+  // Fills the bar and its title without a line: the end of a run that has no
+  // closing message of its own, such as an undo.
+  void CompleteProgress();
   // What showing the progress window does to the model: the bar goes back to
   // 0 and lines are collected from now on.
   void ShowProgressWindow();
@@ -51,6 +54,9 @@ class TProgressLog {
   void SetView(ProgressView* view) { view_ = view; }
 
  private:
+  // The bar moves by `step` within 0..100 and the title follows.
+  void MoveBar(int32_t step);
+
   const TLogMessages& messages_;
   bool shown_ = false;
   int32_t position_ = 0;

@@ -1,5 +1,7 @@
 #include "screens/ActionsViewerText.h"
 
+#include "screens/TextBounds.h"
+
 namespace zv {
 namespace {
 
@@ -37,5 +39,7 @@ std::wstring BuildPrePostActionsText(const TMainSettings& main, const TCategoryI
   if (!parts.post.empty()) text += std::wstring(kLineBreak) + L"[PostActions]" + kLineBreak + parts.post;
   return text;
 }
+
+std::wstring ViewerBoxText(const std::wstring& text) { return CutLines(text, kViewerLines, kViewerLineWidth); }
 
 }  // namespace zv

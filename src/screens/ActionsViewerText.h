@@ -3,6 +3,7 @@
 // that applies to a node of the catalogue tree, grouped by where it comes
 // from, in the order the groups run.
 
+#include <cstddef>
 #include <string>
 
 #include "config/ZvTypeDefs.h"
@@ -18,5 +19,13 @@ namespace zv {
 // for a category node.
 std::wstring BuildPrePostActionsText(const TMainSettings& main, const TCategoryInfo* category,
                                      const TPresetInfo* preset);
+
+// What the viewer's message box shows of that text. A message box taller
+// than the screen is drawn empty, so a long text keeps its first
+// kViewerLines lines, each cut to kViewerLineWidth characters, and ends with
+// "... and N more lines".
+inline constexpr size_t kViewerLines = 30;
+inline constexpr size_t kViewerLineWidth = 120;
+std::wstring ViewerBoxText(const std::wstring& text);
 
 }  // namespace zv

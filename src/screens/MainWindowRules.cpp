@@ -1,9 +1,11 @@
 #include "screens/MainWindowRules.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "config/MainConfiguration.h"
 #include "foundation/TextUtils.h"
+#include "screens/TextBounds.h"
 
 namespace zv {
 
@@ -14,6 +16,11 @@ constexpr uint32_t kVkF3 = 0x72;
 constexpr uint32_t kVkF4 = 0x73;
 constexpr uint32_t kVkF5 = 0x74;
 constexpr uint32_t kVkF9 = 0x78;
+
+std::wstring DescriptionToShow(const std::wstring& description) {
+  const std::wstring paragraphs = CutLines(UnescapeText(description), SIZE_MAX, kDescriptionParagraphLimit);
+  return CutText(paragraphs, kDescriptionLimit);
+}
 }  // namespace
 
 const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries = {{
@@ -39,14 +46,15 @@ NodeKind ClassifyNode(bool exists, bool bold, const std::wstring& text, const st
 TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInfo* preset) {
   TNodeInformation info;
   if (!preset) {
-    if (category) info.description = UnescapeText(category->Configuration.Description);
+    if (category) info.description = DescriptionToShow(category->Configuration.Description);
     return info;
   }
   info.applyEnabled = true;
   info.authorBarVisible = true;
   info.author = preset->Configuration.Author;
   info.authorBarHeight = info.author.empty() ? kEmptyAuthorBarHeight : kAuthorBarHeight;
-  info.description = UnescapeText(preset->Configuration.Description);
+  info.authorCaptionVisible = !info.author.empty();
+  info.description = DescriptionToShow(preset->Configuration.Description);
   return info;
 }
 

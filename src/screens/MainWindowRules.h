@@ -5,6 +5,7 @@
 // the share of the width the left pages keep.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,11 +28,19 @@ struct TNodeInformation {
   bool applyEnabled = false;
   bool authorBarVisible = false;
   int authorBarHeight = 0;  // at 96 DPI, when visible
+  // The thin strip is too low for the caption's glyphs: it shows no text.
+  bool authorCaptionVisible = false;
   std::wstring author;
   std::wstring description;  // escapes decoded
 };
 // `preset` is null for a bold node, whose `category` may be the free
-// presets record (empty description).
+// presets record (empty description). The box lays out a paragraph in time
+// that grows with the square of its length, and a reader uses a few screens
+// at most: a paragraph longer than kDescriptionParagraphLimit characters
+// shows its start and "...", and so does a description longer than
+// kDescriptionLimit.
+inline constexpr size_t kDescriptionParagraphLimit = 4 * 1024;
+inline constexpr size_t kDescriptionLimit = 32 * 1024;
 TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInfo* preset);
 
 // The context menu, in its order. Edit and Create new are never shown; the

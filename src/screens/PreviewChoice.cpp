@@ -2,6 +2,7 @@
 
 #include "foundation/TextUtils.h"
 #include "platform/FileSystem.h"
+#include "screens/TextBounds.h"
 
 namespace zv {
 namespace {
@@ -33,5 +34,7 @@ PreviewChoice ChoosePreview(const TPresetInfo& preset) {
   if (path.empty() || !SystemFileSystem().FileExists(path)) return {};
   return {PreviewKindOfPath(path), path};
 }
+
+std::wstring PreviewRtfToShow(const std::wstring& rtf) { return rtf.substr(0, CutLength(rtf, kPreviewRtfLimit)); }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 // Which of the two preview boxes a preset's preview file goes to.
 
+#include <cstddef>
 #include <string>
 
 #include "config/ZvTypeDefs.h"
@@ -25,5 +26,12 @@ struct PreviewChoice {
   std::wstring path;
 };
 PreviewChoice ChoosePreview(const TPresetInfo& preset);
+
+// The most characters of an expanded template that the rich-text box is
+// given: a preview is a picture of a few screens, and the box takes seconds
+// over a document of megabytes. What lies beyond is left out, wherever the
+// cut falls in the RTF; the box shows what it could read.
+inline constexpr size_t kPreviewRtfLimit = 64 * 1024;
+std::wstring PreviewRtfToShow(const std::wstring& rtf);
 
 }  // namespace zv

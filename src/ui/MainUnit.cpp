@@ -378,6 +378,7 @@ void MainUnit::ShowNodeInformation() {
   authorName_.SetText(info.author);
   authorBar_.SetDockSize(ui::ScaleForDpi(info.authorBarHeight));
   authorBar_.SetVisible(info.authorBarVisible);
+  authorCaption_.SetVisible(info.authorCaptionVisible);
   description_.SetText(info.description);
   if (bold) {
     previewArea_.HidePreview();
@@ -422,7 +423,10 @@ uint64_t MainUnit::UndoableEntry() const {
 void MainUnit::UndoCurrentPreset() {
   const uint64_t entry = UndoableEntry();
   if (entry == 0 || applying_) return;
-  RunWithProgress([&] { UndoJournalEntry(app_, std::to_wstring(entry), false, [](const std::wstring&) {}); });
+  RunWithProgress([&] {
+    UndoJournalEntry(app_, std::to_wstring(entry), false, [](const std::wstring&) {});
+    app_.Progress.CompleteProgress();
+  });
 }
 
 void MainUnit::ShowProgressForApply() {

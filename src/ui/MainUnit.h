@@ -77,6 +77,7 @@ class MainUnit {
   ui::TabSet& LeftPages() { return leftPages_; }
   ui::TabSet& RightPages() { return rightPages_; }
   ui::Panel& AuthorBar() { return authorBar_; }
+  ui::Label& AuthorCaption() { return authorCaption_; }
   ui::Label& AuthorName() { return authorName_; }
   ui::Edit& Description() { return description_; }
   HMENU ContextMenu() const { return contextMenu_.get(); }

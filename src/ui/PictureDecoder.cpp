@@ -4,11 +4,26 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+
+#include "preview/PictureSize.h"
 
 namespace zv {
 namespace {
 
 using win::ComPtr;
+
+// The first bytes of the file, as many as its header may need.
+std::string ReadHead(const std::wstring& path) {
+  const win::OwnedFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  std::string head(kPictureHeadBytes, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &read, nullptr)) return {};
+  head.resize(read);
+  return head;
+}
 
 ComPtr<IWICBitmapSource> ReadFirstFrame(const std::wstring& path) {
   ComPtr<IWICImagingFactory> factory;
@@ -40,6 +55,9 @@ win::OwnedBitmap NewDibSection(UINT width, UINT height, void** bits) {
 }  // namespace
 
 DecodedPicture DecodePictureFile(const std::wstring& path) {
+  // A decoder may read the whole picture as soon as it opens the file, so a
+  // size that does not fit is refused before any decoder sees it.
+  if (!PictureFitsPreview(ReadHead(path))) return {};
   win::ComApartment com;
   ComPtr<IWICBitmapSource> source = ReadFirstFrame(path);
   UINT width = 0, height = 0;

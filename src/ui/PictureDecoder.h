@@ -17,9 +17,10 @@ struct DecodedPicture {
   SIZE size{0, 0};
 };
 
-// The first frame of any format the system decodes (PNG, BMP, JPEG among
-// them). No bitmap when the file cannot be read or decoded. Initialises COM
-// for the call when the thread has not.
+// The first frame of a PNG, BMP, JPEG or GIF file. No bitmap when the file
+// cannot be read or decoded, or when its header states more pixels than a
+// preview takes (PictureFitsPreview). Initialises COM for the call when the
+// thread has not.
 DecodedPicture DecodePictureFile(const std::wstring& path);
 
 }  // namespace zv

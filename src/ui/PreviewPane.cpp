@@ -37,7 +37,7 @@ void PreviewPane::HidePreview() {
 }
 
 void PreviewPane::ShowRichText(const std::wstring& templatePath, const TPresetInfo& preset) {
-  richText_.LoadRtf(ExpandPreviewTemplate(SystemFileSystem(), templatePath, preset));
+  richText_.LoadRtf(PreviewRtfToShow(ExpandPreviewTemplate(SystemFileSystem(), templatePath, preset)));
   imageBox_.SetVisible(false);
   richText_.SetVisible(true);
   LayoutChildren();

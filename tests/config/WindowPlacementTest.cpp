@@ -40,27 +40,21 @@ TEST(GUIRectangle, ValueToSave) {
   TProgramState recorded;
   RecordMaximizedRectangle(recorded, 5, 6, 700, 500);
   EXPECT_EQ(recorded.MaximizedRectangle, L"5,6,700,500,1");
-  TMainConfiguration startedMaximized;
-  startedMaximized.GUIRectangle = L"1,2,640,480,1";
   const TProgramState none;
-  const TMainConfiguration noSetting;
   struct Case {
     const char* name;
     TWindowPlacement placement;
     const TProgramState& state;
-    const TMainConfiguration& config;
     std::wstring expected;
   } cases[] = {
-      {"normal", {10, 20, 800, 600, false, true}, recorded, noSetting, L"10,20,800,600,0"},
-      {"box not ticked deletes", {10, 20, 800, 600, true, false}, recorded, noSetting, L""},
-      {"maximized saves the recorded placement", {-8, -8, 1936, 1056, true, true}, recorded, noSetting,
-       L"5,6,700,500,1"},
-      // Maximized from the setting at start-up, never since: the setting read
-      // is kept instead of an empty value that would lose the placement.
-      {"maximized at start-up", {-8, -8, 1936, 1056, true, true}, none, startedMaximized, L"1,2,640,480,1"},
-      {"maximized, nothing known", {-8, -8, 1936, 1056, true, true}, none, noSetting, L"-8,-8,1936,1056,1"},
+      {"normal", {10, 20, 800, 600, false, true}, recorded, L"10,20,800,600,0"},
+      {"box not ticked deletes", {10, 20, 800, 600, true, false}, recorded, L""},
+      {"maximized saves the recorded placement", {-8, -8, 1936, 1056, true, true}, recorded, L"5,6,700,500,1"},
+      // Maximized from the setting at start-up, never by the user since:
+      // the value goes, and the next start takes the system's placement.
+      {"maximized at start-up", {-8, -8, 1936, 1056, true, true}, none, L""},
   };
-  for (const Case& c : cases) EXPECT_EQ(GUIRectangleToSave(c.placement, c.state, c.config), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(GUIRectangleToSave(c.placement, c.state), c.expected) << c.name;
 }
 
 }  // namespace

@@ -56,6 +56,24 @@ TEST(ProgressLog, ClearLogKeepsBarAndTitleAndShowingResetsBar) {
   EXPECT_EQ(log.Position(), 0);
 }
 
+// A run without a closing line of its own (an undo) still ends at 100%;
+// before the window was shown there is nothing to complete.
+TEST(ProgressLog, CompletingFillsTheBarWithoutALine) {
+  TProgressLog log(DefaultLogMessages());
+  log.CompleteProgress();
+  EXPECT_EQ(log.Position(), 0);
+  EXPECT_EQ(log.Title(), L"");
+  CountingView view;
+  log.SetView(&view);
+  log.ShowProgressWindow();
+  log.AddLogLine(0, L"Undo of entry 1: Fast.zv");
+  log.CompleteProgress();
+  EXPECT_EQ(log.Position(), 100);
+  EXPECT_EQ(log.Title(), L"Completed 100%");
+  EXPECT_EQ(log.Text(), L"Undo of entry 1: Fast.zv\r\n");
+  EXPECT_EQ(view.changes, 3);
+}
+
 TEST(LogMessages, FormatKeepsEveryCharacterOfTheArgument) {
   EXPECT_EQ(FormatLogMessage(DefaultLogMessages()[lmApplyingPreset], L"50%s off.zv"),
             L" > Applying preset \"50%s off.zv\".");

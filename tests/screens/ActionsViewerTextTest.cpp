@@ -92,5 +92,21 @@ TEST(ActionsViewerTextTest, CategoryNodeShowsMainAndCategoryGroups) {
             L"\r\n[PostActions]\r\n > Games\\Config.ini:\r\nC\r\n");
 }
 
+// A long list keeps its first lines, each cut, and says how many follow.
+TEST(ActionsViewerTextTest, TheBoxShowsALongListCut) {
+  Node node = GamesFast();
+  for (int i = 0; i < 30000; ++i) node.preset.PreActions.push_back(L"#wait|" + std::to_wstring(i));
+  node.preset.PreActions[0] = std::wstring(500, L'x');
+  const std::wstring text = ViewerBoxText(BuildPrePostActionsText(node.main, &node.category, &node.preset));
+  const std::wstring expectedStart =
+      L"[PreActions]\r\n > Games\\Fast.zv:\r\n" + std::wstring(kViewerLineWidth, L'x') + L"...\r\n#wait|1\r\n";
+  EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+  const std::wstring expectedEnd = L"#wait|" + std::to_wstring(kViewerLines - 3) + L"\r\n... and " +
+                                   std::to_wstring(30002 - kViewerLines) + L" more lines\r\n";
+  EXPECT_TRUE(text.ends_with(expectedEnd)) << text.substr(text.size() - 80);
+  // A short text stays as it is.
+  EXPECT_EQ(ViewerBoxText(L"[PreActions]\r\n > Config.ini:\r\nm\r\n"), L"[PreActions]\r\n > Config.ini:\r\nm\r\n");
+}
+
 }  // namespace
 }  // namespace zv

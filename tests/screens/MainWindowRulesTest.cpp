@@ -120,15 +120,46 @@ TEST(MainWindowRulesTest, InformationForPresetsAndCategories) {
   EXPECT_TRUE(authored.applyEnabled);
   EXPECT_TRUE(authored.authorBarVisible);
   EXPECT_EQ(authored.authorBarHeight, 24);
+  EXPECT_TRUE(authored.authorCaptionVisible);
   EXPECT_EQ(authored.author, L"Ann");
   EXPECT_EQ(authored.description, L"a\tb\\n");
 
   const TNodeInformation anonymous = NodeInformation(category.get(), &withoutAuthor);
   EXPECT_TRUE(anonymous.authorBarVisible);
   EXPECT_EQ(anonymous.authorBarHeight, 6);
+  EXPECT_FALSE(anonymous.authorCaptionVisible);
   EXPECT_EQ(anonymous.author, L"");
 
   EXPECT_EQ(NodeInformation(nullptr, nullptr).description, L"");
+}
+
+// Long paragraphs and long descriptions show their start only, for presets
+// and categories alike; the cut is made after the escapes are decoded.
+TEST(MainWindowRulesTest, LongDescriptionsShowTheirStart) {
+  std::wstring words;
+  for (int i = 0; i < 200000; ++i) words += L"word ";
+  const std::wstring paragraph = words.substr(0, kDescriptionParagraphLimit);
+  std::wstring paragraphs, paragraphsShown;
+  while (paragraphs.size() < 2 * kDescriptionLimit) paragraphs += paragraph + L"\\n";
+  while (paragraphsShown.size() < kDescriptionLimit) paragraphsShown += paragraph + L"\r\n";
+  struct Case {
+    std::wstring description;
+    std::wstring shown;
+  };
+  const Case cases[] = {
+      {L"\\\\" + words, L"\\" + words.substr(0, kDescriptionParagraphLimit - 1) + L"..."},
+      {words + L"\\nnext", paragraph + L"...\r\nnext"},
+      {paragraph, paragraph},
+      {paragraphs, paragraphsShown.substr(0, kDescriptionLimit) + L"..."},
+  };
+  auto category = std::make_shared<TCategoryInfo>();
+  TPresetInfo preset;
+  for (const Case& c : cases) {
+    category->Configuration.Description = c.description;
+    preset.Configuration.Description = c.description;
+    EXPECT_EQ(NodeInformation(category.get(), &preset).description, c.shown) << c.description.size();
+    EXPECT_EQ(NodeInformation(category.get(), nullptr).description, c.shown) << c.description.size();
+  }
 }
 
 TEST(MainWindowRulesTest, FilesAndFoldersOpenedForEachNodeKind) {

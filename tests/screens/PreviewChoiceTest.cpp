@@ -49,5 +49,12 @@ TEST(PreviewChoiceTest, OnlyAnExistingFileIsShown) {
   }
 }
 
+TEST(PreviewChoiceTest, AnExpandedTemplateIsCutToTheLimit) {
+  const std::wstring small = L"{\\rtf1 small}";
+  EXPECT_EQ(PreviewRtfToShow(small), small);
+  const std::wstring large = L"{\\rtf1 " + std::wstring(1200 * 1024, L'x') + L"}";
+  EXPECT_EQ(PreviewRtfToShow(large), large.substr(0, kPreviewRtfLimit));
+}
+
 }  // namespace
 }  // namespace zv

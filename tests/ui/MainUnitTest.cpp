@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/JournalCommands.h"
+#include "journal/Journal.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellService.h"
+#include "screens/ActionsViewerText.h"
 #include "support/AppFixture.h"
+#include "ui/Screenshot.h"
 
 namespace zv {
 namespace {
@@ -79,7 +83,8 @@ std::vector<UINT> MenuIds(HMENU menu) {
 }
 
 constexpr UINT kSeparator = 0;
-constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106, kShowChangesId = 107;
+constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106, kShowChangesId = 107,
+               kUndoId = 108;
 
 class MainUnitTest : public test::AppFixture {
  protected:
@@ -385,6 +390,32 @@ TEST_F(MainUnitTest, F9ShowsThePreAndPostActionsOfTheSelectedPreset) {
             L"\r\n[PostActions]\r\n > Games\\Config.ini:\r\ncatPost\r\n");
 }
 
+// Thousands of action lines: the box shows the first lines and a count of
+// the rest, few enough to be drawn.
+TEST_F(MainUnitTest, F9OnAHugeActionListShowsItsStartAndCountsTheRest) {
+  std::wstring lines, expected = L"[PreActions]\r\n > Config.ini:\r\nmainPre\r\n > Games\\Fast.zv:\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    const std::wstring line = L"#wait|" + std::to_wstring(i) + L"\r\n";
+    lines += line;
+    if (i < static_cast<int>(kViewerLines) - 4) expected += line;
+  }
+  expected += L"... and " + std::to_wstring(30008 - kViewerLines) + L" more lines\r\n";
+  dir_.WriteText(L"Presets\\Games\\Fast.zv", L"[Configuration]\r\nName=Fast\r\n[PreActions]\r\n" + lines);
+  Start();
+  std::wstring text;
+  WhileModal read([&] {
+    HWND box = FindMessageBox();
+    if (!box) return;
+    std::wstring buffer(64 * 1024, L'\0');
+    buffer.resize(GetDlgItemTextW(box, 0xFFFF, buffer.data(), static_cast<int>(buffer.size())));
+    text = buffer;
+    test::SaveScreenshot(L"f9-huge-action-list");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  PressKey(VK_F9);
+  EXPECT_EQ(text, expected);
+}
+
 TEST_F(MainUnitTest, AMaximizedWindowIsPlacedAndMaximizedAgainAfterARestart) {
   dir_.WriteText(L"Config.ini",
                  L"[Configuration]\r\nPresetsDirectory=Presets\r\nGUIRectangle=30,40,600,420,0\r\n");
@@ -409,6 +440,70 @@ TEST_F(MainUnitTest, AMaximizedWindowIsPlacedAndMaximizedAgainAfterARestart) {
   GetWindowPlacement(unit_->Window().hwnd(), &wp);
   EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 600);
   EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 420);
+}
+
+// Shown maximized from the saved placement, the window sends no
+// WM_SHOWWINDOW; it still fills its tree. Never maximized by the user, it
+// leaves no placement for the next start.
+TEST_F(MainUnitTest, AWindowMaximizedAtStartFillsItsTreeAndKeepsNoPlacement) {
+  dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nLastCategory=Games\r\n"
+                                L"GUIRectangle=10,10,600,500,1\r\n");
+  Start();
+  EXPECT_TRUE(IsZoomed(unit_->Window().hwnd()));
+  EXPECT_TRUE(unit_->Options().SavePosition());
+  HTREEITEM fast = Node({L"Games", L"Fast"});
+  ASSERT_NE(fast, nullptr);
+  EXPECT_EQ(Tree().Selected(), fast);
+  EXPECT_TRUE(unit_->ApplyButton().IsEnabled());
+  EXPECT_EQ(unit_->AuthorName().Text(), L"Ann");
+  test::SaveScreenshot(L"maximized-at-start");
+  unit_->Window().Close();
+  ui::Window::PumpPendingMessages();
+  EXPECT_EQ(dir_.ReadBytes(L"Config.ini").find("GUIRectangle"), std::string::npos) << dir_.ReadBytes(L"Config.ini");
+}
+
+// One paragraph of a megabyte: the box gets its start only, and takes no
+// longer over it than over a few screens of text.
+TEST_F(MainUnitTest, ALongDescriptionShowsItsStart) {
+  std::wstring words;
+  for (int i = 0; i < 200000; ++i) words += L"word ";
+  dir_.WriteText(L"Presets\\Games\\Fast.zv", L"[Configuration]\r\nName=Fast\r\nAuthor=Ann\r\nDescription=" + words);
+  Start();
+  ASSERT_EQ(Tree().Selected(), Node({L"Games", L"Fast"}));
+  EXPECT_EQ(unit_->Description().Text(), words.substr(0, kDescriptionParagraphLimit) + L"...");
+  test::SaveScreenshot(L"long-description");
+}
+
+// The thin strip of a preset without author is too low for text.
+TEST_F(MainUnitTest, APresetWithoutAuthorShowsAStripWithoutCaption) {
+  Start();
+  Tree().Select(Node({L"Games", L"Slow"}));
+  EXPECT_TRUE(unit_->AuthorBar().IsVisible());
+  EXPECT_FALSE(unit_->AuthorCaption().IsVisible());
+  test::SaveScreenshot(L"author-strip-without-author");
+  Tree().Select(Node({L"Games", L"Fast"}));
+  EXPECT_TRUE(unit_->AuthorCaption().IsVisible());
+  EXPECT_EQ(unit_->AuthorCaption().Text(), L"Author:");
+}
+
+// Undo from the menu runs like an application and ends at 100%.
+TEST_F(MainUnitTest, UndoFromTheMenuEndsAtAHundredPercent) {
+  Journal journal(app_.Host.files(), app_.Services.registry, app_.Services.processes, app_.Services.shell);
+  InstallJournal(app_, journal);
+  Start();
+  unit_->ApplyButton().Click();
+  ASSERT_NE(dir_.ReadBytes(L"target.ini").find("Key=1"), std::string::npos);
+  app_.MainSettings->Configuration.ShowProgress = true;
+  SendMessageW(unit_->Window().hwnd(), WM_COMMAND, MAKEWPARAM(kUndoId, 1), 0);
+  ASSERT_NE(unit_->Progress(), nullptr);
+  EXPECT_NE(unit_->Progress()->LogText().find(L"Undo of entry "), std::wstring::npos) << unit_->Progress()->LogText();
+  EXPECT_FALSE(SystemFileSystem().FileExists(dir_.Path(L"target.ini")));
+  EXPECT_EQ(unit_->Progress()->BarPosition(), 100);
+  wchar_t title[64] = {};
+  GetWindowTextW(unit_->Progress()->Handle(), title, 64);
+  EXPECT_EQ(std::wstring(title), L"Completed 100%");
+  test::SaveScreenshot(L"progress-after-undo");
+  unit_.reset();  // before the journal it reads through goes
 }
 
 // The colour of the character at `position` of a rich-text view.

@@ -7,9 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <richedit.h>
+
+#include "screens/PreviewChoice.h"
 #include "support/AppFixture.h"
 #include "ui/PictureFiles.h"
 #include "ui/PreviewPane.h"
+#include "ui/Screenshot.h"
 #include "ui/win/Window.h"
 
 namespace zv {
@@ -118,6 +122,41 @@ TEST_F(PreviewPaneTest, AnUndecodablePictureEmptiesTheBox) {
   pane_.ShowPreview(PresetWithPreview(L"bad.png").get());
   EXPECT_TRUE(PictureShown());
   EXPECT_EQ(pane_.PictureBox().Bitmap(), nullptr);
+}
+
+// A picture of more pixels than a preview takes is refused before it is
+// decoded: the box shows empty.
+TEST_F(PreviewPaneTest, APictureOverThePixelLimitLeavesTheBoxEmpty) {
+  ASSERT_TRUE(test::WritePicture(dir_.Path(L"good.png"), GUID_ContainerFormatPng));
+  ASSERT_TRUE(test::WriteBlackPng(dir_.Path(L"huge.png"), 8192, 8193));
+  pane_.ShowPreview(PresetWithPreview(L"good.png").get());
+  ASSERT_NE(pane_.PictureBox().Bitmap(), nullptr);
+  pane_.ShowPreview(PresetWithPreview(L"huge.png").get());
+  EXPECT_TRUE(PictureShown());
+  EXPECT_EQ(pane_.PictureBox().Bitmap(), nullptr);
+  test::SaveScreenshot(L"picture-over-the-limit");
+}
+
+// A template that expands to megabytes gets its start into the box, and
+// the box keeps nothing to undo, so the next preview loads at once.
+TEST_F(PreviewPaneTest, ALargeRtfPreviewIsCutAndTheNextOneLoads) {
+  std::wstring words;
+  for (int i = 0; i < 24000; ++i) words += L"word word word word word word word word word word\\par ";
+  dir_.WriteText(L"Cat\\Big.rtfzv", L"{\\rtf1\\ansi &[Colors]Background;\\par}");
+  auto big = MakePreset(L"Cat\\Big.zv", L"[Colors]\r\nBackground=" + words + L"\r\n");
+  big->Configuration.Preview = dir_.Path(L"Cat\\Big.rtfzv");
+  pane_.ShowPreview(big.get());
+  EXPECT_TRUE(RichTextShown());
+  const std::wstring shown = pane_.RichTextBox().PlainText();
+  EXPECT_LE(shown.size(), kPreviewRtfLimit);
+  EXPECT_EQ(shown.substr(0, 10), L"word word ");
+  EXPECT_EQ(SendMessageW(pane_.RichTextBox().hwnd(), EM_CANUNDO, 0, 0), 0);
+  test::SaveScreenshot(L"large-rtf-preview");
+
+  dir_.WriteText(L"Cat\\Small.rtf", L"{\\rtf1\\ansi small}");
+  pane_.ShowPreview(PresetWithPreview(L"Cat\\Small.rtf").get());
+  EXPECT_EQ(pane_.RichTextBox().PlainText(), L"small");
+  EXPECT_EQ(SendMessageW(pane_.RichTextBox().hwnd(), EM_CANUNDO, 0, 0), 0);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ bool RichText::Create(const RichTextArgs& args) {
   if (!Control::Create(args, MSFTEDIT_CLASS, style)) return false;
   // Rich edit takes 32,767 characters unless told otherwise.
   SendMessageW(hwnd(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  // Nothing is typed into a read-only view: it keeps no undo record of the
+  // texts it is given.
+  SendMessageW(hwnd(), EM_SETUNDOLIMIT, 0, 0);
   if (!args.wrap) SendMessageW(hwnd(), EM_SETTARGETDEVICE, 0, 1);
   if (args.detectLinks) {
     SendMessageW(hwnd(), EM_AUTOURLDETECT, TRUE, 0);

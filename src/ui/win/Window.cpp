@@ -1,5 +1,7 @@
 #include "ui/win/Window.h"
 
+#include <utility>
+
 namespace zv::ui {
 
 win::OwnedFont MakeFont(const FontArgs& args) {
@@ -69,8 +71,17 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case WM_SHOWWINDOW:
       // lparam 0: shown by ShowWindow, not restored along with an owner.
+      if (wparam) showAnnounced_ = true;
       if (wparam && lparam == 0 && onShown) onShown();
       break;
+    case WM_WINDOWPOSCHANGED: {
+      // Showing a hidden window maximized sends no WM_SHOWWINDOW: the show
+      // event comes from here then, once the window has its new size.
+      LRESULT result = Control::WndProc(msg, wparam, lparam);
+      const bool showing = (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW) != 0;
+      if (showing && !std::exchange(showAnnounced_, false) && onShown) onShown();
+      return result;
+    }
     case WM_PAINT:
       if (!painted_) {
         painted_ = true;

@@ -86,6 +86,8 @@ class Window : public Control {
   win::OwnedAccelerators accelerators_;
   POINT minSize_{};
   bool painted_ = false;
+  // A WM_SHOWWINDOW came for the show that is under way.
+  bool showAnnounced_ = false;
   bool quitOnDestroy_ = false;
 };
 
