@@ -13,12 +13,17 @@ namespace zv {
 namespace {
 
 const std::wstring kS(1, kSep);
+#ifdef _WIN32
+const std::wstring kRoot = L"C:" + kS;
+#else
+const std::wstring kRoot = kS;
+#endif
 const std::wstring kHash = ContentHash("data");
 
 Watch Folder() {
   Watch watch;
   watch.kind = WatchKind::kFolder;
-  watch.path = kS + L"home" + kS + L"W" + kS;
+  watch.path = kRoot + L"home" + kS + L"W" + kS;
   watch.exists = true;
   watch.files[L"sub" + kS + L"x.txt"] = {4, 0, kHash};
   watch.folders = {L"sub"};
@@ -38,7 +43,7 @@ TEST(SnapshotCheck, EntriesOutsideTheWatchedThingAreRefused) {
       {"folder ending with a separator", [](Watch& w) { w.folders.insert(L"a" + kS); }},
       {"link above the folder", [](Watch& w) { w.skipped.insert(L".."); }},
       {"hash naming another file", [](Watch& w) { w.files[L"y"] = {4, 0, L".." + kS + L".." + kS + L"x"}; }},
-      {"watched path with a dot-dot part", [](Watch& w) { w.path = kS + L"home" + kS + L".." + kS + L"etc" + kS; }},
+      {"watched path with a dot-dot part", [](Watch& w) { w.path = kRoot + L"home" + kS + L".." + kS + L"etc" + kS; }},
       {"relative watched path", [](Watch& w) { w.path = L"W" + kS; }},
       {"watched folder without its separator", [](Watch& w) { w.path.pop_back(); }},
 #ifdef _WIN32
