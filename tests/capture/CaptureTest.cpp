@@ -599,7 +599,8 @@ TEST_P(CaptureTest, EachUnreadablePathIsToldOnce) {
   test::UnreadableFile file(copy);
   const CaptureOutcome capture = CaptureChanges(app_, dir_.Path(L"snap.txt"), dir_.Path(L"out.zv"));
   EXPECT_FALSE(capture.ok);
-  EXPECT_EQ(capture.message, L"zarvo: cannot read " + copy + L"\n");
+  EXPECT_EQ(capture.message, L"zarvo: the snapshot's copy " + copy + L" of " + dir_.Path(kSettings) +
+                                 L" cannot be read\nzarvo: nothing was written\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, CaptureTest, testing::ValuesIn(test::TestableRegistryKinds()),
