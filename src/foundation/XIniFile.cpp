@@ -719,7 +719,9 @@ std::unique_ptr<TXIniDocument> OpenXIni(FileSystem& files, const std::wstring& f
 std::wstring WithValue(std::wstring_view line, std::wstring_view value) {
   const std::wstring_view name = NamePart(line);
   const std::wstring_view old = ValuePart(line);
-  const size_t blanks = old.size() - TrimLeft(old).size();
+  // An empty value takes no blanks after "=": a line ending in blanks would
+  // load back without them.
+  const size_t blanks = TrimLeft(value).empty() ? 0 : old.size() - TrimLeft(old).size();
   std::wstring changed(name);
   changed.append(1, L'=').append(old.substr(0, blanks));
   return changed.append(blanks > 0 ? std::wstring_view(TrimLeft(value)) : value);

@@ -219,6 +219,17 @@ TEST(XIniWrite, WriteValueReplacesFirstMatchOrAppends) {
   EXPECT_FALSE(doc->Modified);
 }
 
+// A changed line keeps the blanks after its "=", but an empty value takes
+// none: the line would end in blanks, which loading it again drops.
+TEST(XIniWrite, WriteValueKeepsTheLinesSpacingButNoTrailingBlanks) {
+  auto doc = Parse(L"[A]\r\nmode = true\r\nname = x\r\n");
+  doc->WriteValue(1, L"mode", L"false");
+  doc->WriteValue(1, L"name", L"");
+  EXPECT_EQ(LinesOf(*doc, 1), (TStringList{L"", L"mode = false", L"name ="}));
+  const auto reloaded = Parse(doc->BuildText());
+  EXPECT_EQ(LinesOf(*reloaded, 1), LinesOf(*doc, 1));
+}
+
 TEST(XIniWrite, CurrentSectionCreatedOnlyWithAName) {
   auto doc = Parse(L"");
   doc->Mode = WriteMode;
