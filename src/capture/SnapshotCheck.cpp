@@ -107,7 +107,7 @@ std::vector<std::wstring> DamagedCopies(FileSystem& files, const std::wstring& s
     const std::wstring what = L"the snapshot's copy " + copy + L" of " + Shown(recorded.file);
     if (read != ReadResult::kOk)
       damaged.push_back(what + (read == ReadResult::kMissing ? L" is missing" : L" cannot be read"));
-    else if (bytes.size() != recorded.size || ContentHash(bytes) != hash)
+    else if (bytes.size() != recorded.size || TextHash(bytes) != hash)
       damaged.push_back(what + L" is not what the snapshot recorded");
   }
   return damaged;

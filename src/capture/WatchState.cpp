@@ -17,7 +17,7 @@ class FileStateReader {
     const ReadResult result = files_.ReadWholeFile(path, bytes);
     if (result == ReadResult::kUnreadable) unreadable.push_back(path);
     if (result != ReadResult::kOk) return std::nullopt;
-    FileState state{bytes.size(), files_.LastWriteTime(path).value_or(0), ContentHash(bytes)};
+    FileState state{bytes.size(), files_.LastWriteTime(path).value_or(0), TextHash(bytes)};
     if (sink_) sink_(state.hash, bytes);
     return state;
   }
@@ -119,16 +119,6 @@ Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, st
   watch.kind = isFolder ? WatchKind::kFolder : WatchKind::kIni;
   watch.path = isFolder ? IncludeTrailingSeparator(argument) : argument;
   return watch;
-}
-
-std::wstring ContentHash(std::string_view bytes) {
-  // FNV-1a, 64 bits.
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-  std::wstring text(16, L'0');
-  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = kDigits[hash & 0xF];
-  return text;
 }
 
 std::vector<std::wstring> ReadWatchState(FileSystem& files, RegistryService* registry, Watch& watch,

@@ -14,13 +14,14 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RegistryService.h"
+#include "platform/TempNames.h"
 
 namespace zv {
 
 struct FileState {
   uint64_t size = 0;
   int64_t time = 0;   // the file system's own units: only for comparing
-  std::wstring hash;  // ContentHash of the bytes
+  std::wstring hash;  // TextHash of the bytes
   bool operator==(const FileState&) const = default;
 };
 
@@ -56,10 +57,6 @@ Watch WatchFromArgument(FileSystem& files, const std::wstring& currentFolder, st
 // `path` without "." and ".." parts and doubled separators, so that it can
 // be named from another folder (%APPDATA%, the default folder).
 std::wstring WithoutDotParts(const std::wstring& path);
-
-// A hash of the bytes, as 16 hexadecimal digits: good for telling changed
-// files from unchanged ones, not against someone forging a file.
-std::wstring ContentHash(std::string_view bytes);
 
 // Called with the bytes of every file read, and the hash they got.
 using FileBytesSink = std::function<void(const std::wstring& hash, std::string_view bytes)>;

@@ -32,7 +32,9 @@ std::wstring BesideStem(std::wstring_view targetName);
 // The path before the unique part: "<folder><stem><mark><process id>-".
 std::wstring BesideName(std::wstring_view target, std::wstring_view mark, uint32_t process);
 
-// The hash a backup's name holds: 16 hexadecimal digits.
+// A hash of the bytes as 16 hexadecimal digits (FNV-1a), as a backup's name
+// and a snapshot hold it: it tells changed bytes from unchanged ones, not a
+// forged file from a real one.
 std::wstring TextHash(std::string_view bytes);
 
 // The backup path of a finished temporary copy `temp` of the target, whose

@@ -457,7 +457,7 @@ TEST_P(CaptureTest, TamperedSnapshotsAreRefused) {
   Run({L"/snapshot=snap.txt", L"home\\Editor\\Data\\"});
   const std::string snapshot = dir_.ReadBytes(L"snap.txt");
   const std::string sep(1, static_cast<char>(kSep));
-  const std::string state = "|8|1|" + WideToUtf8(ContentHash("outside\n")) + "\r\n";
+  const std::string state = "|8|1|" + WideToUtf8(TextHash("outside\n")) + "\r\n";
   const std::string lines[] = {
       "File=.." + sep + "outside.txt" + state,
       "File=Sessions" + sep + ".." + sep + ".." + sep + "outside.txt" + state,

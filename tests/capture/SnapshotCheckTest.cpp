@@ -18,7 +18,7 @@ const std::wstring kRoot = L"C:" + kS;
 #else
 const std::wstring kRoot = kS;
 #endif
-const std::wstring kHash = ContentHash("data");
+const std::wstring kHash = TextHash("data");
 
 Watch Folder() {
   Watch watch;
@@ -79,12 +79,12 @@ TEST(SnapshotCheck, CopiesThatDifferFromTheRecordAreFound) {
   const std::wstring snapshot = kS + L"s.snap";
   Watch watch = Folder();
   watch.files[L"same-bytes.txt"] = {4, 0, kHash};
-  watch.files[L"changed.txt"] = {7, 0, ContentHash("changed")};
-  watch.files[L"missing.txt"] = {7, 0, ContentHash("missing")};
-  watch.files[L"shorter.txt"] = {3, 0, ContentHash("abc")};
+  watch.files[L"changed.txt"] = {7, 0, TextHash("changed")};
+  watch.files[L"missing.txt"] = {7, 0, TextHash("missing")};
+  watch.files[L"shorter.txt"] = {3, 0, TextHash("abc")};
   files.PutFile(StoredCopyPath(snapshot, kHash), "data");
-  files.PutFile(StoredCopyPath(snapshot, ContentHash("changed")), "tampered");
-  files.PutFile(StoredCopyPath(snapshot, ContentHash("abc")), "ab");
+  files.PutFile(StoredCopyPath(snapshot, TextHash("changed")), "tampered");
+  files.PutFile(StoredCopyPath(snapshot, TextHash("abc")), "ab");
   const std::vector<std::wstring> damaged = DamagedCopies(files, snapshot, {L"", {watch}});
   ASSERT_EQ(damaged.size(), 3u);
   const std::wstring all = damaged[0] + damaged[1] + damaged[2];

@@ -29,7 +29,7 @@ TEST(SnapshotFile, GivesBackWhatItWasWrittenFrom) {
   ini.file = {12, -5, L"0123456789abcdef"};
   Watch folder = Make(WatchKind::kFolder, sep + L"data" + sep, true);
   folder.files[L"x|y=z.txt"] = {3, 7, L"00000000000000ff"};
-  folder.files[L"sub" + sep + L"[a].txt"] = {0, 0, ContentHash("")};
+  folder.files[L"sub" + sep + L"[a].txt"] = {0, 0, TextHash("")};
   folder.folders = {L"sub", L"empty"};
   Watch key = Make(WatchKind::kRegistry, L"HKEY_CURRENT_USER\\Software\\Vendor [x]", true);
   key.keys[L""][L""] = StringValue(L"default");
@@ -62,10 +62,10 @@ TEST(SnapshotFile, NamesWithLineBreaksComeBack) {
   };
   Watch folder = Make(WatchKind::kFolder, sep + L"data" + sep + L"line\nbreak " + sep, true);
   Watch ini = Make(WatchKind::kIni, sep + L"home" + sep + L" settings.ini\r\n", true);
-  ini.file = {1, 2, ContentHash("x")};
+  ini.file = {1, 2, TextHash("x")};
   Watch key = Make(WatchKind::kRegistry, L"HKEY_CURRENT_USER\\Software\\a\nb", true);
   for (const std::wstring& name : names) {
-    folder.files[L"sub" + sep + name] = {3, 4, ContentHash("y")};
+    folder.files[L"sub" + sep + name] = {3, 4, TextHash("y")};
     folder.folders.insert(name);
     folder.skipped.insert(L"sub" + sep + name + L"-link");
     key.keys[L"Sub\\" + name];
