@@ -5,8 +5,8 @@
 namespace zv {
 namespace {
 
-// Whether a folder of `removed` holds `path` (so deleting that folder
-// deletes it too).
+// Whether one of `folders` holds `path` (so deleting that folder deletes it
+// too, and what is left out of a capture leaves it out too).
 bool InsideAny(const std::set<std::wstring>& folders, const std::wstring& path) {
   for (size_t sep = path.find(kSep); sep != std::wstring::npos; sep = path.find(kSep, sep + 1))
     if (folders.contains(path.substr(0, sep))) return true;
@@ -18,11 +18,6 @@ std::set<std::wstring> FoldersMissingFrom(const std::set<std::wstring>& a, const
   for (const std::wstring& folder : a)
     if (!b.contains(folder)) missing.insert(folder);
   return missing;
-}
-
-// Whether `path` is `folder` or lies below it.
-bool AtOrBelow(const std::wstring& path, const std::wstring& folder) {
-  return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == kSep);
 }
 
 // The commands of one watched folder, from one state to another.
@@ -54,7 +49,7 @@ class FolderChanges {
   void NoteSkipped() {
     for (const auto& [one, other] : {std::pair(&before_, &after_), std::pair(&after_, &before_)})
       for (const std::wstring& path : one->skipped) {
-        skipped_.push_back(path);
+        skipped_.insert(path);
         if (other->skipped.contains(path) && one == &after_) continue;
         if (Nameable(path) && !other->skipped.contains(path))
           preset_.notes.push_back(Shown(target_ + path) +
@@ -66,8 +61,7 @@ class FolderChanges {
 
   // `path` gets a command: it lies at or below nothing skipped and can be named.
   bool Takes(const std::wstring& path) {
-    for (const std::wstring& skipped : skipped_)
-      if (AtOrBelow(path, skipped)) return false;
+    if (skipped_.contains(path) || InsideAny(skipped_, path)) return false;
     return Nameable(path);
   }
 
@@ -99,7 +93,7 @@ class FolderChanges {
   const CopySource& sourceOf_;
   CapturedPreset& preset_;
   const std::wstring target_;
-  std::vector<std::wstring> skipped_;
+  std::set<std::wstring> skipped_;
   PresetSection remove_{L"fd", {}}, create_{L"fe", {}}, copy_{L"fC", {}};
 };
 
