@@ -17,7 +17,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "engine/FolderTrees.h"
+#include "interpreter/FolderTrees.h"
 #include "platform/HostFiles.h"
 #include "platform/HostFiles.h"
 #include "platform/Text.h"

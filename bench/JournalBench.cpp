@@ -13,8 +13,8 @@
 
 #include "BenchSupport.h"
 #include "BigIni.h"
-#include "engine/ApplicationDriver.h"
-#include "engine/JournalCommands.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/JournalCommands.h"
 
 namespace {
 

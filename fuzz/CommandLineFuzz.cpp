@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "engine/StartUp.h"
+#include "runner/StartUp.h"
 #include "foundation/TextUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

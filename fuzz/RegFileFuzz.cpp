@@ -3,7 +3,7 @@
 // that one gives the same bytes.
 
 #include "FuzzSupport.h"
-#include "platform/RegFileFormat.h"
+#include "platform/regstore/RegFileFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;

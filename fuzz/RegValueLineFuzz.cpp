@@ -3,8 +3,8 @@
 // registry file, byte for byte.
 
 #include "FuzzSupport.h"
-#include "engine/Registry.h"
-#include "platform/RegFileFormat.h"
+#include "interpreter/Registry.h"
+#include "platform/regstore/RegFileFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;

@@ -18,8 +18,8 @@
 
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
-#include "engine/AppContext.h"
-#include "engine/StartUp.h"
+#include "interpreter/AppContext.h"
+#include "runner/StartUp.h"
 #include "foundation/PathUtils.h"
 #include "ui/CatalogueTree.h"
 #include "ui/win/TreeView.h"

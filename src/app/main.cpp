@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "capture/Capture.h"
-#include "engine/CatalogueListing.h"
-#include "engine/JournalCommands.h"
-#include "engine/StartUp.h"
+#include "runner/CatalogueListing.h"
+#include "runner/JournalCommands.h"
+#include "runner/StartUp.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/DialogService.h"

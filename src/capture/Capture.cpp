@@ -9,7 +9,7 @@
 #include "capture/RegistryCapture.h"
 #include "capture/SnapshotCheck.h"
 #include "capture/SnapshotFile.h"
-#include "engine/Registry.h"
+#include "interpreter/Registry.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Console.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppContext.h"
-#include "engine/StartUp.h"
+#include "interpreter/AppContext.h"
+#include "runner/StartUp.h"
 
 namespace zv {
 

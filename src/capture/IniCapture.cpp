@@ -5,7 +5,7 @@
 #include <set>
 
 #include "config/MainConfiguration.h"
-#include "engine/ApplicationDriver.h"
+#include "interpreter/ApplicationDriver.h"
 #include "foundation/PathUtils.h"
 #include "foundation/XIniFile.h"
 #include "platform/MemoryFileSystem.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "capture/CapturedPreset.h"
-#include "engine/AppContext.h"
+#include "interpreter/AppContext.h"
 
 namespace zv {
 

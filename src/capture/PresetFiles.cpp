@@ -1,6 +1,6 @@
 #include "capture/PresetFiles.h"
 
-#include "engine/FolderTrees.h"
+#include "interpreter/FolderTrees.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 

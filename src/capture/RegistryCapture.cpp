@@ -2,7 +2,7 @@
 
 #include "capture/PresetPaths.h"
 #include "capture/SnapshotFile.h"
-#include "platform/RegFileFormat.h"
+#include "platform/regstore/RegFileFormat.h"
 #include "foundation/TextUtils.h"
 
 namespace zv {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "engine/Registry.h"
+#include "interpreter/Registry.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "foundation/XIniFile.h"
-#include "platform/RegFileFormat.h"
+#include "platform/regstore/RegFileFormat.h"
 #include "platform/RegistryService.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 #include "capture/WatchState.h"
 
-#include "engine/Registry.h"
+#include "interpreter/Registry.h"
 #include "foundation/PathUtils.h"
 
 namespace zv {

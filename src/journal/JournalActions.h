@@ -9,7 +9,7 @@
 #include <string>
 
 #include "journal/JournalEntry.h"
-#include "platform/WatchedProcesses.h"
+#include "wrappers/WatchedProcesses.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "journal/JournalEntry.h"
-#include "platform/WatchedFileSystem.h"
+#include "wrappers/WatchedFileSystem.h"
 
 namespace zv {
 

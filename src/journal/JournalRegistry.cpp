@@ -1,7 +1,7 @@
 #include "journal/JournalRegistry.h"
 
-#include "platform/RegFileFormat.h"
-#include "platform/RegHive.h"
+#include "platform/regstore/RegFileFormat.h"
+#include "platform/regstore/RegHive.h"
 #include "platform/Text.h"
 
 namespace zv {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "journal/JournalEntry.h"
-#include "platform/RegistryWatch.h"
+#include "wrappers/RegistryWatch.h"
 
 namespace zv {
 

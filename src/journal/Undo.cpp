@@ -5,7 +5,7 @@
 
 #include "journal/EntryTrust.h"
 #include "journal/JournalRegistry.h"
-#include "platform/RegFileFormat.h"
+#include "platform/regstore/RegFileFormat.h"
 #include "platform/PathKeys.h"
 
 namespace zv {

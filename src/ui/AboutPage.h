@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/AppContext.h"
+#include "interpreter/AppContext.h"
 #include "ui/win/Panel.h"
 #include "ui/win/RichText.h"
 

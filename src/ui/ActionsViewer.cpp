@@ -1,6 +1,6 @@
 #include "ui/ActionsViewer.h"
 
-#include "screens/ActionsViewerText.h"
+#include "windowrules/ActionsViewerText.h"
 
 namespace zv {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "config/ZvTypeDefs.h"
-#include "engine/AppContext.h"
-#include "engine/AppliedState.h"
-#include "engine/StartUp.h"
-#include "screens/MainWindowRules.h"
+#include "interpreter/AppContext.h"
+#include "runner/AppliedState.h"
+#include "runner/StartUp.h"
+#include "windowrules/MainWindowRules.h"
 #include "ui/win/TreeView.h"
 
 namespace zv {

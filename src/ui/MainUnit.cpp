@@ -3,10 +3,10 @@
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "config/WindowPlacement.h"
-#include "engine/ApplicationDriver.h"
-#include "engine/JournalCommands.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/JournalCommands.h"
 #include "platform/ShellService.h"
-#include "screens/ChangesViewText.h"
+#include "windowrules/ChangesViewText.h"
 #include "ui/ActionsViewer.h"
 
 namespace zv {

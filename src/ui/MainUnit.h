@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppContext.h"
-#include "engine/StartUp.h"
+#include "interpreter/AppContext.h"
+#include "runner/StartUp.h"
 #include "ui/RunMainWindow.h"
-#include "screens/AppliedMarks.h"
-#include "screens/MainWindowRules.h"
+#include "windowrules/AppliedMarks.h"
+#include "windowrules/MainWindowRules.h"
 #include "ui/AboutPage.h"
 #include "ui/CatalogueTree.h"
 #include "ui/ChangesView.h"

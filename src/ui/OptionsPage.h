@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppContext.h"
-#include "screens/OptionsPageRules.h"
+#include "interpreter/AppContext.h"
+#include "windowrules/OptionsPageRules.h"
 #include "ui/win/Button.h"
 #include "ui/win/CheckBox.h"
 #include "ui/win/ComboBox.h"

@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "preview/PreviewGenerator.h"
-#include "screens/PreviewChoice.h"
+#include "windowrules/PreviewChoice.h"
 #include "ui/PictureDecoder.h"
 
 namespace zv {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/AppContext.h"
+#include "interpreter/AppContext.h"
 #include "ui/win/Edit.h"
 #include "ui/win/ProgressBar.h"
 #include "ui/win/Window.h"

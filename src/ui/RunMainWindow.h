@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppContext.h"
-#include "engine/StartUp.h"
+#include "interpreter/AppContext.h"
+#include "runner/StartUp.h"
 
 namespace zv {
 

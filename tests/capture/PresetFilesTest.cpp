@@ -7,7 +7,7 @@
 
 #include "capture/PresetFiles.h"
 #include "foundation/PathUtils.h"
-#include "platform/FileSystemWrapper.h"
+#include "wrappers/FileSystemWrapper.h"
 #include "support/TempDir.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/SnapshotFile.h"
-#include "platform/RegFileFormat.h"
+#include "platform/regstore/RegFileFormat.h"
 #include "foundation/PathUtils.h"
 
 namespace zv {

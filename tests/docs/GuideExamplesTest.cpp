@@ -45,9 +45,9 @@
 #include <sstream>
 
 #include "config/Catalogue.h"
-#include "engine/CatalogueListing.h"
-#include "engine/Registry.h"
-#include "engine/StartUp.h"
+#include "runner/CatalogueListing.h"
+#include "interpreter/Registry.h"
+#include "runner/StartUp.h"
 #include "lang/Language.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"

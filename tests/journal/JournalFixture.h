@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 
-#include "engine/ApplicationDriver.h"
-#include "engine/JournalCommands.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/JournalCommands.h"
 #include "journal/JournalFolder.h"
 #include "support/AppFixture.h"
 #include "support/TestRegistry.h"

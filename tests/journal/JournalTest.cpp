@@ -9,10 +9,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/ApplicationDriver.h"
-#include "engine/ChangeTracking.h"
-#include "engine/JournalCommands.h"
-#include "engine/StartUp.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/ChangeTracking.h"
+#include "runner/JournalCommands.h"
+#include "runner/StartUp.h"
 #include "journal/JournalFolder.h"
 #include "journal/JournalFixture.h"
 #include "support/AppFixture.h"

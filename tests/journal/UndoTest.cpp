@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "engine/RunOptions.h"
+#include "runner/RunOptions.h"
 #include "journal/JournalFixture.h"
-#include "platform/FileSystemWrapper.h"
+#include "wrappers/FileSystemWrapper.h"
 #include "platform/HostFiles.h"
 #include "platform/PathKeys.h"
 #include "support/FaultyFileSystem.h"

@@ -1,6 +1,6 @@
 #include "platform/MemoryFileSystem.h"
 
-#include "platform/OverlayFileSystem.h"
+#include "wrappers/OverlayFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/SectionProcessor.h"
+#include "interpreter/SectionProcessor.h"
 #include "foundation/PathUtils.h"
-#include "platform/FileSystemWrapper.h"
+#include "wrappers/FileSystemWrapper.h"
 #include "platform/LargeFile.h"
 #include "platform/Text.h"
 #include "support/LogRecorder.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/ProcessSections.h"
+#include "interpreter/ProcessSections.h"
 #include "platform/Clock.h"
 #include "platform/HostFiles.h"
 #include "platform/ProcessService.h"

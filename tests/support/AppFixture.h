@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/PresetRun.h"
+#include "interpreter/PresetRun.h"
 #include "foundation/PathUtils.h"
 #include "support/Fakes.h"
 #include "support/LogRecorder.h"

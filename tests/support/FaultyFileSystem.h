@@ -3,7 +3,7 @@
 // it and, while `failWrites` is set, fails them without writing anything;
 // while `failLocks` is set, every lock is held elsewhere past the wait.
 
-#include "platform/FileSystemWrapper.h"
+#include "wrappers/FileSystemWrapper.h"
 
 namespace zv::test {
 

@@ -2,7 +2,7 @@
 // A file system in front of another that is told of each step that changes
 // a file (a write, a deletion, a move away) before the step is handed on.
 
-#include "platform/FileSystemWrapper.h"
+#include "wrappers/FileSystemWrapper.h"
 
 namespace zv::test {
 

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <random>
 
-#include "engine/Registry.h"
+#include "interpreter/Registry.h"
 #include "foundation/TextUtils.h"
 #include "platform/HostContext.h"
-#include "platform/RegFileStore.h"
+#include "platform/regstore/RegFileStore.h"
 #include "platform/Text.h"
 
 namespace zv::test {

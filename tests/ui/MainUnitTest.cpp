@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/JournalCommands.h"
+#include "runner/JournalCommands.h"
 #include "journal/Journal.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellService.h"
-#include "screens/ActionsViewerText.h"
+#include "windowrules/ActionsViewerText.h"
 #include "support/AppFixture.h"
 #include "ui/Screenshot.h"
 

@@ -9,7 +9,7 @@
 
 #include <richedit.h>
 
-#include "screens/PreviewChoice.h"
+#include "windowrules/PreviewChoice.h"
 #include "support/AppFixture.h"
 #include "ui/PictureFiles.h"
 #include "ui/PreviewPane.h"

@@ -1,5 +1,5 @@
 #include "platform/HostContext.h"
-#include "platform/RegFileStore.h"
+#include "platform/regstore/RegFileStore.h"
 #include "platform/RegistryService.h"
 
 namespace zv {

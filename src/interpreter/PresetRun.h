@@ -1,0 +1,53 @@
+#pragma once
+// One application of a preset: the preset, its document while its own
+// sections run, the section being run, the progress step of a section header
+// and the stretches "#include" inserted. ApplyPreset owns one per preset, so
+// nothing of a run outlives it in the program-wide context.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interpreter/AppContext.h"
+#include "platform/FileSystem.h"
+
+namespace zv {
+
+// A file named by an "#include", the preset itself, or a preset's folder:
+// the path as resolved and what makes it that file or folder on disk
+// (nothing when the file system gives none, or nothing is there).
+struct IncludeFile {
+  std::wstring path;
+  std::optional<FileIdentity> identity;
+};
+
+class PresetRun {
+ public:
+  // `preset` may be null: commands then run with no preset around them.
+  explicit PresetRun(AppContext& application, std::shared_ptr<TPresetInfo> preset = nullptr)
+      : app(application), CurrentPreset(std::move(preset)) {}
+  PresetRun(const PresetRun&) = delete;
+  PresetRun& operator=(const PresetRun&) = delete;
+
+  AppContext& app;
+  std::shared_ptr<TPresetInfo> CurrentPreset;
+  int32_t CurrentPresetSection = 0;
+  int32_t SectionProgressStep = 0;
+
+  // Which file each stretch of sections that "#include" inserted into
+  // PresetDocument came from, so a file never includes itself, directly or
+  // through others, whatever spelling of its path it uses.
+  struct IncludedRange {
+    int32_t first = 0;
+    int32_t last = 0;
+    IncludeFile file;
+  };
+  std::vector<IncludedRange> IncludedRanges;
+
+  // The preset's document while its own sections run, else nullptr.
+  TXIniDocument* PresetDocument() const { return CurrentPreset ? CurrentPreset->Document.get() : nullptr; }
+};
+
+}  // namespace zv

@@ -1,0 +1,176 @@
+#include "interpreter/SectionProcessor.h"
+
+#include <algorithm>
+
+#include "interpreter/ApplicationDriver.h"
+#include "interpreter/DialogSections.h"
+#include "interpreter/FileSections.h"
+#include "interpreter/IniSections.h"
+#include "interpreter/ProcessSections.h"
+#include "interpreter/RegistrySections.h"
+#include "interpreter/RunObserver.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextUtils.h"
+#include "platform/Clock.h"
+
+namespace zv {
+namespace {
+
+struct Family {
+  wchar_t letter;
+  FamilyHandler handler;
+};
+
+void ProcessDirective(SectionCall& call);
+
+constexpr Family kFamilies[] = {
+    {L'#', ProcessDirective},     {L'I', ProcessRedirectedIniSection}, {L'd', ProcessDialogSection},
+    {L'f', ProcessFileSection},   {L'i', ProcessIniSection},           {L'p', ProcessProcessSection},
+    {L'r', ProcessRegistrySection},
+};
+
+// A negative count would wait for ever on Windows; here it does not wait.
+void Wait(AppContext& app, std::wstring rest) {
+  const int32_t milliseconds = ParseLeadingInteger(CutField(rest));
+  if (milliseconds > 0 && app.Services.clock) app.Services.clock->Sleep(static_cast<uint32_t>(milliseconds));
+}
+
+// "#include" stops growing a preset at this many sections, its own and the
+// included ones together: files that include each other twice over would
+// otherwise double it at every level.
+constexpr int32_t kMaxPresetSections = 10000;
+
+// The preset file and every file whose inserted sections enclose the
+// current one.
+bool IsInIncludeChain(const PresetRun& run, const IncludeFile& file) {
+  if (SameFile(file, IdentifyFile(run.app.Host.files(), run.CurrentPreset->FilePath))) return true;
+  const int32_t current = run.CurrentPresetSection;
+  return std::any_of(run.IncludedRanges.begin(), run.IncludedRanges.end(), [&](const auto& range) {
+    return range.first <= current && current <= range.last && SameFile(file, range.file);
+  });
+}
+
+// Sections inserted after the current one push later stretches down and
+// widen the stretches that hold the current section.
+void RecordInsertion(PresetRun& run, IncludeFile file, int32_t count) {
+  const int32_t current = run.CurrentPresetSection;
+  for (auto& range : run.IncludedRanges) {
+    if (range.first > current) {
+      range.first += count;
+      range.last += count;
+    } else if (range.last >= current) {
+      range.last += count;
+    }
+  }
+  run.IncludedRanges.push_back({current + 1, current + count, std::move(file)});
+}
+
+// #include and ix need the preset's document, which action lists do not
+// have: there the directive does nothing.
+void Include(PresetRun& run, std::wstring rest) {
+  TXIniDocument* preset = run.PresetDocument();
+  if (!preset) return;
+  IncludeFile identified =
+      IdentifyFile(run.app.Host.files(), ResolveIncludePath(run.app, CutField(rest), run.CurrentPreset->FilePath));
+  if (IsInIncludeChain(run, identified)) return;
+  auto included = LoadXIni(run.app.Host.files(), identified.path);
+  if (!included) {
+    run.app.ReportFailedFile(identified.path);
+    return;
+  }
+  included->AutoSave = false;  // the included file is only read
+  StripConfigurationSections(*included);
+  const int32_t count = included->LastSectionIndex();
+  if (count > kMaxPresetSections - preset->LastSectionIndex()) {
+    run.app.ReportFailedFile(identified.path);
+    return;
+  }
+  for (int32_t k = 1; k <= count; ++k) {
+    preset->InsertSection(run.CurrentPresetSection + k, included->GetSectionName(k),
+                          std::move(*included->SectionLines(k)));
+  }
+  if (count > 0) RecordInsertion(run, std::move(identified), count);
+}
+
+void ProcessDirective(SectionCall& call) {
+  if (call.command == L"#wait")
+    Wait(call.app(), std::move(call.rest));
+  else if (call.command == L"#include")
+    Include(call.run, std::move(call.rest));
+  else if (call.command != L"#stop")
+    call.app().LogMessage(lmNotImplemented);
+}
+
+}  // namespace
+
+std::wstring CutField(std::wstring& rest) { return CutToken(rest, L"|"); }
+
+std::wstring ResolveIncludePath(AppContext& app, std::wstring field, const std::wstring& presetPath) {
+  ExpandEnvironment(field, app.Host.env());
+  return IsAbsolutePath(field) ? field : FolderOfPath(presetPath) + field;
+}
+
+IncludeFile IdentifyFile(FileSystem& files, std::wstring path) {
+  auto identity = files.IdentityOf(path);
+  return {std::move(path), identity};
+}
+
+bool SameFile(const IncludeFile& a, const IncludeFile& b) {
+  if (a.identity && b.identity) return *a.identity == *b.identity;
+  return kHostStyle == PathStyle::kWindows ? SameTextNoCase(a.path, b.path) : a.path == b.path;
+}
+
+bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defaultDirectory,
+                  const std::wstring& defaultFile, std::wstring& file) {
+  file = CutField(rest);
+  if (!file.empty()) {
+    ExpandEnvironment(file, app.Host.env());
+    if (!IsAbsolutePath(file)) file = defaultDirectory + file;
+    return true;
+  }
+  if (defaultFile.empty()) {
+    app.LogMessage(lmNoFileName);
+    return false;
+  }
+  file = defaultFile;
+  return true;
+}
+
+namespace {
+
+void RunSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
+                const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+  AppContext& app = run.app;
+  app.AddLogLine(run.SectionProgressStep, L"[" + name + L"]");
+  std::wstring rest = name;
+  const std::wstring command = CutField(rest);
+  if (command.empty()) {
+    app.LogMessage(lmNoTypeOfSection);
+    return;
+  }
+  if (app.MainSettings->Forbidden.IsSectionForbidden(command)) {
+    app.LogMessage(lmForbiddenSection);
+    return;
+  }
+  for (const Family& family : kFamilies) {
+    if (family.letter == command[0]) {
+      SectionCall call{run, command, std::move(rest), lines, defaultDirectory, defaultFile};
+      family.handler(call);
+      return;
+    }
+  }
+  app.LogMessage(lmNotImplemented);
+}
+
+}  // namespace
+
+void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
+                    const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
+  if (name.empty() || name[0] == L';') return;
+  RunObserver* observer = run.app.Observer;
+  if (observer) observer->OnSectionStart(name);
+  RunSection(run, name, lines, defaultDirectory, defaultFile);
+  if (observer) observer->OnSectionEnd();
+}
+
+}  // namespace zv

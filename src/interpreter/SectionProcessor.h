@@ -1,0 +1,57 @@
+#pragma once
+// The single entry point of every command: section headers, directives, the
+// forbidden test and the dispatch to the command families.
+
+#include <string>
+
+#include "interpreter/PresetRun.h"
+
+namespace zv {
+
+// Runs one command. `name` is the section name as written (or one line of an
+// action list); `lines` its body lines; relative paths resolve against
+// `defaultDirectory` (ends with a separator); `defaultFile` stands in for an
+// empty file field. Problems become log lines; nothing is thrown.
+void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
+                    const std::wstring& defaultDirectory, const std::wstring& defaultFile);
+
+// What a command family receives: the run, the section command, the rest of
+// the name after it (the argument fields, cut by the family as it reads
+// them), the lines and the two defaults.
+struct SectionCall {
+  PresetRun& run;
+  const std::wstring& command;
+  std::wstring rest;
+  const TStringList& lines;
+  const std::wstring& defaultDirectory;
+  const std::wstring& defaultFile;
+
+  AppContext& app() const { return run.app; }
+};
+
+using FamilyHandler = void (*)(SectionCall& call);
+
+// Cuts the next "|"-separated argument field off `rest`.
+std::wstring CutField(std::wstring& rest);
+
+// The file field of the i, I and p families: cuts it off `rest`, expands
+// %NAME%, puts defaultDirectory in front of a relative path, or takes
+// defaultFile when the field is empty. Logs message 7 and returns false when
+// both are empty.
+bool CutFileField(AppContext& app, std::wstring& rest, const std::wstring& defaultDirectory,
+                  const std::wstring& defaultFile, std::wstring& file);
+
+// The file an "#include" names by `field`: %NAME% expanded, and a relative
+// path taken from the folder of `presetPath`, the preset being applied, also
+// when an included file holds the directive. The preset checker resolves
+// with it too, so it reads what a run would.
+std::wstring ResolveIncludePath(AppContext& app, std::wstring field, const std::wstring& presetPath);
+
+// The path with the file system's identity of what it names.
+IncludeFile IdentifyFile(FileSystem& files, std::wstring path);
+
+// By the file system's identity, so that other spellings of a path, links
+// and ".." all name the same file; by the path only where either has none.
+bool SameFile(const IncludeFile& a, const IncludeFile& b);
+
+}  // namespace zv

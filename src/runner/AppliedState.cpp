@@ -1,0 +1,84 @@
+#include "runner/AppliedState.h"
+
+#include <algorithm>
+
+#include "config/Catalogue.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/ChangeTracking.h"
+#include "runner/RunRecord.h"
+#include "foundation/PathUtils.h"
+#include "platform/Console.h"
+
+namespace zv {
+namespace {
+
+bool AnySectionFailed(const RunRecord& record) {
+  return std::any_of(record.Presets().begin(), record.Presets().end(), [](const PresetRecord& preset) {
+    return preset.unreadable || std::any_of(preset.sections.begin(), preset.sections.end(), [](const SectionRecord& s) {
+             return s.outcome == SectionOutcome::kFailed || s.outcome == SectionOutcome::kNotImplemented;
+           });
+  });
+}
+
+// How "/a" and "/A" name the preset.
+std::wstring StatusName(const TPresetLocation& preset) {
+  if (preset.categoryFolder.empty()) return preset.file;
+  // The folder's last component keeps its trailing separator.
+  return LastPathComponent(preset.categoryFolder) + LastPathComponent(preset.file);
+}
+
+}  // namespace
+
+std::vector<TPresetLocation> CataloguePresets(const AppContext& app, const TCatalogueLists& lists) {
+  std::vector<TPresetLocation> presets;
+  for (const std::wstring& file : lists.FreePresetFiles) presets.push_back({L"", file});
+  for (const std::wstring& folder : lists.CategoryFolders) {
+    for (const auto& preset : ListPresetFiles(app.Host, LoadCategory(app.Host, folder, app.MainSettings)))
+      presets.push_back({folder, preset->FilePath});
+  }
+  return presets;
+}
+
+AppliedStateChecker::AppliedStateChecker(const AppContext& app) : app_(app.Host) {
+  app_.MainSettings = std::make_shared<TMainSettings>(*app.MainSettings);
+  app_.State = app.State;
+  app_.Language = app.Language;
+  app_.Services = app.Services;
+  app_.Services.clock = &clock_;
+}
+
+TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
+  TPresetCheck check;
+  // Apply would log nothing for a preset deleted since it was listed.
+  if (!app_.Host.files().FileExists(location.file)) {
+    check.failed = true;
+    return check;
+  }
+  const auto category = location.categoryFolder.empty()
+                            ? NewFreePresetCategory(app_.Host, *app_.MainSettings)
+                            : LoadCategory(app_.Host, location.categoryFolder, app_.MainSettings);
+  // Collects the lines from here on, as the progress window would.
+  app_.Progress.ClearLog();
+  app_.Progress.ShowProgressWindow();
+  {
+    RunRecord record(app_);
+    ChangeTracking tracking(app_, true);
+    ApplyPreset(app_, LoadPreset(app_.Host, location.file, category));
+    check.changes = tracking.Changes();
+    check.failed = AnySectionFailed(record);
+  }
+  check.log = app_.Progress.Lines();
+  return check;
+}
+
+std::wstring FormatPresetStatus(const AppContext& app, const TCatalogueLists& lists) {
+  AppliedStateChecker checker(app);
+  std::wstring out;
+  for (const TPresetLocation& preset : CataloguePresets(app, lists)) {
+    out += checker.Check(preset).InEffect() ? L"applied     " : L"not applied ";
+    out += StatusName(preset) + kLineEnd;
+  }
+  return out;
+}
+
+}  // namespace zv

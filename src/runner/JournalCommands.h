@@ -1,0 +1,25 @@
+#pragma once
+// The journal's switches: undo an entry and list the entries.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "interpreter/RunJournal.h"
+
+namespace zv {
+
+// Undoes entry `idText` ("" for the newest), as an application of its own
+// with an entry of its own. Each line it reports goes to the log and to
+// `report`. False when there is no such entry or something was left.
+bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
+                      const std::function<void(const std::wstring&)>& report);
+
+// The newest entry of the journal that applied `presetPath`, when it is
+// the last application of that preset; 0 when there is none.
+uint64_t LastEntryOfPreset(AppContext& app, const std::wstring& presetPath);
+
+// The listing "/journal" prints.
+std::wstring JournalListing(AppContext& app);
+
+}  // namespace zv

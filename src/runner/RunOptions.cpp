@@ -1,0 +1,57 @@
+#include "runner/RunOptions.h"
+
+#include <algorithm>
+
+#include "runner/JsonReport.h"
+#include "journal/Journal.h"
+#include "platform/Console.h"
+#include "platform/Text.h"
+
+namespace zv {
+
+void TRunOptions::Record(AppContext& app) {
+  if (!record) record = std::make_unique<RunRecord>(app);
+}
+
+void TRunOptions::Track(AppContext& app, bool dryRun) {
+  Record(app);
+  if (tracking.empty() || (dryRun && !DryRun())) tracking.push_back(std::make_unique<ChangeTracking>(app, dryRun));
+}
+
+RunChanges CollectChanges(TRunOptions& options) {
+  RunChanges changes;
+  for (const auto& tracking : options.tracking) changes.Append(tracking->Changes());
+  // Gone in reverse order, so each puts back what it replaced.
+  while (!options.tracking.empty()) options.tracking.pop_back();
+  return changes;
+}
+
+int FinishRun(AppContext& app, TRunOptions& options) {
+  if (options.checked) {
+    for (const std::wstring& problem : options.problems) WriteStdout(problem + L"\n");
+    return options.problems.empty() ? 0 : 1;
+  }
+  const bool dryRun = options.DryRun();
+  const RunChanges changes = CollectChanges(options);
+
+  if (dryRun) WriteStdout(FormatChangeReport(changes));
+  const bool logFailed = std::any_of(options.logFiles.begin(), options.logFiles.end(),
+                                     [](const LogFileSink* log) { return log->Failed(); });
+  const bool journalFailed = app.RunJournal && app.RunJournal->Failed();
+  const bool strictFailed =
+      options.strict && ((options.record && options.record->AnyRefused()) || logFailed || journalFailed);
+  int exitCode = options.failed || strictFailed ? 1 : 0;
+  if (!options.reportPath.empty()) {
+    const std::string json = FormatJsonReport(*options.record, changes, dryRun);
+    if (options.reportPath == kStandardOutput) {
+      WriteStdout(Utf8ToWide(json));
+    } else if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
+      WriteStderr(L"zarvo: the report could not be written to " + options.reportPath + L"\n");
+      exitCode = 1;
+    }
+  }
+  options.record.reset();
+  return exitCode;
+}
+
+}  // namespace zv

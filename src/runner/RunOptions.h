@@ -1,0 +1,55 @@
+#pragma once
+// What the switches of a run set up beyond applying presets: "/dry" and
+// "/report=" track changes, "/report=" and "/strict" record each section's
+// outcome. FinishRun ends such a run.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/ChangeTracking.h"
+#include "runner/RunRecord.h"
+#include "progress/LogSinks.h"
+
+namespace zv {
+
+// The path of "/log=" and "/report=" that means standard output.
+inline constexpr const wchar_t* kStandardOutput = L"-";
+
+struct TRunOptions {
+  bool strict = false;
+  // A switch could not do its job (a snapshot or capture that failed, an
+  // undo without its entry or that left something as it was).
+  bool failed = false;
+  // "/check": the presets were checked, not applied, and these are the
+  // problems found.
+  bool checked = false;
+  std::vector<std::wstring> problems;
+  std::wstring reportPath;  // resolved, or kStandardOutput; empty: no report
+  // The "/log=" files, owned by the application's log.
+  std::vector<const LogFileSink*> logFiles;
+  std::unique_ptr<RunRecord> record;
+  // One for the presets before "/dry" (when "/report=" came first) and one
+  // from "/dry" on.
+  std::vector<std::unique_ptr<ChangeTracking>> tracking;
+
+  // Starts recording sections, once.
+  void Record(AppContext& app);
+  // Starts tracking changes (a dry run from now on with `dryRun`).
+  void Track(AppContext& app, bool dryRun);
+  bool DryRun() const { return !tracking.empty() && tracking.back()->DryRun(); }
+};
+
+// What the presets changed since tracking began; the application has its
+// own file system and services again afterwards.
+RunChanges CollectChanges(TRunOptions& options);
+
+// After the presets: the problems "/check" found go to standard output, a dry run's change report goes to standard output, the
+// report document to its file (a failure to write it is told on standard
+// error). Gives the exit code: 1 when "/check" found a problem, 1 with "/strict" when a preset could not be
+// read, a section failed or was refused, a log could not be written or the
+// journal could not record a change, or when the report could not be
+// written; else 0.
+int FinishRun(AppContext& app, TRunOptions& options);
+
+}  // namespace zv
