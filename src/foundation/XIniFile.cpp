@@ -1072,36 +1072,45 @@ bool TXIniDocument::CanKeepLayout() const {
   return KeepLayout && FileExisted && !normalisedOnDisk_;
 }
 
-bool TXIniDocument::WriteChangedText(std::string bytes, bool changed) {
+bool TXIniDocument::WriteChangedText(std::string_view bytes, bool changed) {
   if (!changed) return true;
   return Files && Files->WriteFileAtomic(FileName, bytes);
+}
+
+size_t TXIniDocument::HeldLineCount() const {
+  size_t count = 0;
+  for (const TXIniSection& section : sections_) count += section.LineCount();
+  return count;
 }
 
 // Lines held as bytes are the bytes of the text loaded (only the
 // normalising save moves them), so equal lines cost no decoding.
 bool TXIniDocument::SaveKeepingLayout() {
   if (text_.UseBytesIn(Encoding)) {
-    const std::string_view base =
-        keptBytes_ ? std::string_view(*keptBytes_) : text_.Bytes().View().substr(loadedStart_, loadedUnits_);
+    const std::string_view mark = EncodingMark(Encoding);
+    const std::string_view base = keptBytes_ ? std::string_view(*keptBytes_).substr(mark.size())
+                                             : text_.Bytes().View().substr(loadedStart_, loadedUnits_);
     HeldLines<char> now(text_, Encoding);
+    now.lines.reserve(HeldLineCount());
     WriteDocumentText(std::as_const(sections_), now);
-    std::string text = KeptLayoutText(base, now.lines, std::string_view(EolUnits<char>(kNewFileLineBreak)));
-    const bool changed = text != base;
-    if (!WriteChangedText(std::string(EncodingMark(Encoding)).append(text), changed)) return false;
-    keptBytes_ = std::move(text);
+    std::string bytes = KeptLayoutText(base, now.lines, std::string_view(EolUnits<char>(kNewFileLineBreak)), mark);
+    const bool changed = std::string_view(bytes).substr(mark.size()) != base;
+    if (!WriteChangedText(bytes, changed)) return false;
+    keptBytes_ = std::move(bytes);
     return true;
   }
   const std::wstring_view base =
       keptWide_ ? std::wstring_view(*keptWide_) : text_.WideOf(TLineRef{static_cast<uint32_t>(loadedStart_),
                                                                           static_cast<uint32_t>(loadedUnits_)});
   HeldLines<wchar_t> now(text_, Encoding);
+  now.lines.reserve(HeldLineCount());
   WriteDocumentText(std::as_const(sections_), now);
   std::wstring text = KeptLayoutText(base, now.lines, std::wstring_view(EolUnits<wchar_t>(kNewFileLineBreak)));
   const bool changed = text != base;
   std::string bytes(EncodingMark(Encoding));
   if (changed) AppendEncoded(bytes, text, Encoding);
   if (oddTail_ && IsUtf16(Encoding)) bytes.push_back(*oddTail_);
-  if (!WriteChangedText(std::move(bytes), changed)) return false;
+  if (!WriteChangedText(bytes, changed)) return false;
   keptWide_ = std::move(text);
   return true;
 }

@@ -218,9 +218,11 @@ class TXIniDocument {
   // wrote it).
   bool CanKeepLayout() const;
   bool SaveKeepingLayout();
-  // `out`, the text to write without its mark, when it differs from what
-  // the file holds: written, and from then on what the file holds.
-  bool WriteChangedText(std::string bytes, bool changed);
+  // `bytes` written when `changed`; true when nothing needed writing.
+  bool WriteChangedText(std::string_view bytes, bool changed);
+  // The lines of all sections, their Trailers counted: what a save writes
+  // but for its blank lines.
+  size_t HeldLineCount() const;
 
   bool IsValidIndex(int32_t i) const { return i >= 0 && i <= LastSectionIndex(); }
   bool IsChangeableIndex(int32_t i) const { return i >= 1 && i <= LastSectionIndex(); }
@@ -247,7 +249,8 @@ class TXIniDocument {
   size_t loadedStart_ = 0;
   size_t loadedUnits_ = 0;
   bool normalisedOnDisk_ = false;  // the normalising save wrote the file
-  // The text the file holds after a save that kept the layout.
+  // What the file holds after a save that kept the layout (the bytes with
+  // their mark, or the text).
   std::optional<std::string> keptBytes_;
   std::optional<std::wstring> keptWide_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
+#include <span>
 
 #include "foundation/LineEditScript.h"
 
@@ -41,43 +43,124 @@ struct RawLine {
   bool Blank() const { return content == contentEnd; }
 };
 
+// The raw line whose text starts at `start` and ends at `eol`.
+template <class Char>
+RawLine RawLineAt(View<Char> text, size_t start, size_t eol) {
+  RawLine line{start, start, eol, eol, eol};
+  if (line.next < text.size() && text[line.next++] == Char('\r') && line.next < text.size() &&
+      text[line.next] == Char('\n'))
+    ++line.next;
+  while (line.content < line.eol && IsBlank(text[line.content])) ++line.content;
+  while (line.contentEnd > line.content && IsBlank(text[line.contentEnd - 1])) --line.contentEnd;
+  return line;
+}
+
+template <class Char>
+bool IsBreak(Char c) {
+  return c == Char('\r') || c == Char('\n');
+}
+
+// The raw line that starts at `start` (< text.size()).
+template <class Char>
+RawLine NextRawLine(View<Char> text, size_t start) {
+  size_t eol = start;
+  while (eol < text.size() && !IsBreak(text[eol])) ++eol;
+  return RawLineAt(text, start, eol);
+}
+
+// The raw line that ends at `end` (> 0), its line break included: the same
+// lines NextRawLine finds, read from the back.
+template <class Char>
+RawLine PreviousRawLine(View<Char> text, size_t end) {
+  size_t eol = end;
+  if (text[end - 1] == Char('\n')) {
+    eol = end - 1;
+    if (eol > 0 && text[eol - 1] == Char('\r')) --eol;
+  } else if (text[end - 1] == Char('\r')) {
+    eol = end - 1;
+  }
+  size_t start = eol;
+  while (start > 0 && !IsBreak(text[start - 1])) --start;
+  return RawLineAt(text, start, eol);
+}
+
 template <class Char>
 std::vector<RawLine> SplitRawLines(View<Char> text) {
   std::vector<RawLine> lines;
-  size_t p = 0;
-  while (p < text.size()) {
-    RawLine line{p, p, p, p, p};
-    while (line.eol < text.size() && text[line.eol] != Char('\r') && text[line.eol] != Char('\n')) ++line.eol;
-    line.next = line.eol;
-    if (line.next < text.size() && text[line.next++] == Char('\r') && line.next < text.size() &&
-        text[line.next] == Char('\n'))
-      ++line.next;
-    line.content = line.start;
-    while (line.content < line.eol && IsBlank(text[line.content])) ++line.content;
-    line.contentEnd = line.eol;
-    while (line.contentEnd > line.content && IsBlank(text[line.contentEnd - 1])) --line.contentEnd;
-    lines.push_back(line);
-    p = line.next;
-  }
+  for (size_t p = 0; p < text.size(); p = lines.back().next) lines.push_back(NextRawLine(text, p));
   return lines;
 }
 
 // The line break most lines end with: CR LF, LF or CR; `fallback` when no
 // line ends with one.
 template <class Char>
-View<Char> CommonEol(View<Char> text, const std::vector<RawLine>& lines, View<Char> fallback) {
-  std::array<size_t, 3> counts{};
-  static constexpr Char kCrLf[] = {Char('\r'), Char('\n'), Char(0)};
-  for (const RawLine& line : lines) {
-    const size_t size = line.next - line.eol;
-    if (size == 2)
-      ++counts[0];
-    else if (size == 1)
-      ++counts[text[line.eol] == Char('\n') ? 1 : 2];
+View<Char> CommonEol(View<Char> text, View<Char> fallback) {
+  std::array<size_t, 3> counts{};  // CR LF, LF, CR
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == Char('\n')) {
+      ++counts[1];
+    } else if (text[i] == Char('\r')) {
+      const bool pair = i + 1 < text.size() && text[i + 1] == Char('\n');
+      ++counts[pair ? 0 : 2];
+      i += pair ? 1 : 0;
+    }
   }
+  static constexpr Char kCrLf[] = {Char('\r'), Char('\n'), Char(0)};
   const size_t best = static_cast<size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   if (counts[best] == 0) return fallback;
   return View<Char>(kCrLf + (best == 1 ? 1 : 0), best == 0 ? 2 : 1);
+}
+
+// Whether the non-blank raw line `line` of `text` stands for `wanted`: a
+// header as the save writes it, any other line without the blanks around it.
+template <class Char>
+bool StandsFor(View<Char> text, const RawLine& line, View<Char> wanted) {
+  const View<Char> content = text.substr(line.content, line.contentEnd - line.content);
+  if (!IsHeader(content)) return content == wanted;
+  return NormalHeader(text.substr(line.content, line.eol - line.content)) == wanted;
+}
+
+// The part of the text a save rewrites, [start, end), and the lines of
+// `now` that stand for it, [nowBegin, nowEnd). Lines alike at the start and
+// at the end stay as they are, so a save that changed a few lines of a
+// large file splits and compares only those. The part begins at the header
+// of the section before the first line that differs (a key added at the
+// end of a section looks back to its header) and keeps one line alike after
+// the last that differs (what comes after a change decides where it goes).
+struct LayoutWindow {
+  size_t start, end, nowBegin, nowEnd;
+};
+
+template <class Char>
+LayoutWindow ChangedWindow(View<Char> text, std::span<const View<Char>> now) {
+  LayoutWindow window{0, text.size(), 0, now.size()};
+  size_t k = 0, pos = 0, gapStart = 0;
+  while (pos < text.size()) {
+    const RawLine line = NextRawLine(text, pos);
+    if (!line.Blank()) {
+      if (k == now.size() || !StandsFor(text, line, now[k])) break;
+      if (IsHeader(now[k])) window = {gapStart, text.size(), k, now.size()};
+      ++k;
+      gapStart = line.next;
+    }
+    pos = line.next;
+  }
+  if (pos == text.size() && k == now.size()) return {text.size(), text.size(), now.size(), now.size()};
+  size_t alike = 0, end = text.size(), first = text.size(), second = text.size();
+  while (end > pos) {
+    const RawLine line = PreviousRawLine(text, end);
+    end = line.start;
+    if (line.Blank()) continue;
+    if (alike == now.size() - k || !StandsFor(text, line, now[now.size() - 1 - alike])) break;
+    ++alike;
+    second = first;
+    first = line.start;
+  }
+  if (alike >= 2) {
+    window.end = second;
+    window.nowEnd = now.size() - (alike - 1);
+  }
+  return window;
 }
 
 // A run of the edit script: base lines [from, to) replaced by now lines
@@ -106,11 +189,19 @@ std::vector<Hunk> HunksOf(const std::vector<LineEdit>& edits) {
   return hunks;
 }
 
+// Writes the part of a text a save rewrites after what `out` holds.
 template <class Char>
 class LayoutWriter {
  public:
-  LayoutWriter(View<Char> base, const std::vector<View<Char>>& now, View<Char> newEol)
-      : base_(base), now_(now), raw_(SplitRawLines(base)), eol_(CommonEol(base, raw_, newEol)) {
+  LayoutWriter(View<Char> text, const LayoutWindow& window, std::span<const View<Char>> now, View<Char> newEol,
+               std::basic_string<Char>& out, size_t textBegin)
+      : whole_(text),
+        base_(text.substr(window.start, window.end - window.start)),
+        now_(now.subspan(window.nowBegin, window.nowEnd - window.nowBegin)),
+        raw_(SplitRawLines(base_)),
+        newEol_(newEol),
+        out_(out),
+        textBegin_(textBegin) {
     for (size_t r = 0; r < raw_.size(); ++r)
       if (!raw_[r].Blank()) {
         elementRaw_.push_back(r);
@@ -118,10 +209,9 @@ class LayoutWriter {
       }
   }
 
-  std::basic_string<Char> Write() {
+  void Write() {
     std::vector<Hunk> hunks = HunksOf(Edits());
     PlaceNewKeys(hunks);
-    out_.reserve(base_.size() + 64);
     size_t k = 0;
     bool dropGap = false;
     for (const Hunk& hunk : hunks) {
@@ -139,13 +229,11 @@ class LayoutWriter {
       WriteRaw(elementRaw_[k]);
     }
     WriteGap(elements_.size(), dropGap);
-    return std::move(out_);
   }
 
  private:
   // The lines alike at the start and at the end are left out of the search
-  // for the shortest edits: a save that changed a few lines of a large file
-  // compares the rest once.
+  // for the shortest edits.
   std::vector<LineEdit> Edits() const {
     const size_t most = std::min(elements_.size(), now_.size());
     size_t head = 0;
@@ -188,7 +276,7 @@ class LayoutWriter {
 
   // A line after one that had no line break gets one first.
   void BeginLine() {
-    if (openLine_) out_.append(eol_);
+    if (openLine_) out_.append(Eol());
     openLine_ = false;
   }
 
@@ -228,7 +316,7 @@ class LayoutWriter {
       WriteNew(sameKind ? base_.substr(line.start, line.content - line.start) : View<Char>(), added,
                base_.substr(line.eol, line.next - line.eol));
     }
-    for (size_t j = hunk.added + paired; j < hunk.addedEnd; ++j) WriteNew({}, now_[j], eol_);
+    for (size_t j = hunk.added + paired; j < hunk.addedEnd; ++j) WriteNew({}, now_[j], Eol());
     return inRemovedSection;
   }
 
@@ -238,12 +326,12 @@ class LayoutWriter {
     const bool section = IsHeader(now_[hunk.added]);
     if (section) {
       WriteGap(hunk.from, dropGap);
-      if (!out_.empty() && !lastBlank_) WriteNew({}, {}, eol_);
+      if (out_.size() > textBegin_ && !lastBlank_) WriteNew({}, {}, Eol());
     }
-    for (size_t j = hunk.added; j < hunk.addedEnd; ++j) WriteNew({}, now_[j], eol_);
+    for (size_t j = hunk.added; j < hunk.addedEnd; ++j) WriteNew({}, now_[j], Eol());
     // A file that ends with a blank line ends with one again.
     const auto [first, last] = GapBefore(hunk.from);
-    if (section && hunk.from == elements_.size() && first < last) WriteNew({}, {}, eol_);
+    if (section && hunk.from == elements_.size() && first < last) WriteNew({}, {}, Eol());
     return section || dropGap;  // the gap before the next element is written already
   }
 
@@ -273,14 +361,23 @@ class LayoutWriter {
     return place;
   }
 
+  // The line break of new lines, found when one is written.
+  View<Char> Eol() {
+    if (!eol_) eol_ = CommonEol(whole_, newEol_);
+    return *eol_;
+  }
+
+  View<Char> whole_;
   View<Char> base_;
-  const std::vector<View<Char>>& now_;
+  std::span<const View<Char>> now_;
   std::vector<RawLine> raw_;
-  View<Char> eol_;
+  View<Char> newEol_;
+  std::optional<View<Char>> eol_;
   std::vector<size_t> elementRaw_;  // the raw line of each element
   std::vector<View<Char>> elements_;
   std::deque<std::basic_string<Char>> headers_;  // the elements' views point into it
-  std::basic_string<Char> out_;
+  std::basic_string<Char>& out_;
+  size_t textBegin_;  // where the text starts in out_, after its lead
   bool openLine_ = false;
   bool lastBlank_ = false;
 };
@@ -303,12 +400,33 @@ std::basic_string<Char> NormalHeader(std::basic_string_view<Char> line) {
 template <class Char>
 std::basic_string<Char> KeptLayoutText(std::basic_string_view<Char> base,
                                        const std::vector<std::basic_string_view<Char>>& now,
-                                       std::basic_string_view<Char> newEol) {
-  return LayoutWriter<Char>(base, now, newEol).Write();
+                                       std::basic_string_view<Char> newEol, std::basic_string_view<Char> lead) {
+  std::basic_string<Char> out;
+  out.reserve(lead.size() + base.size() + 64);
+  out.append(lead);
+  const LayoutWindow window = ChangedWindow<Char>(base, now);
+  out.append(base.substr(0, window.start));
+  if (window.start < window.end || window.nowBegin < window.nowEnd)
+    LayoutWriter<Char>(base, window, now, newEol, out, lead.size()).Write();
+  out.append(base.substr(window.end));
+  return out;
 }
 
-template std::string KeptLayoutText(std::string_view, const std::vector<std::string_view>&, std::string_view);
-template std::wstring KeptLayoutText(std::wstring_view, const std::vector<std::wstring_view>&, std::wstring_view);
+template <class Char>
+std::basic_string<Char> KeptLayoutTextComparingAll(std::basic_string_view<Char> base,
+                                                   const std::vector<std::basic_string_view<Char>>& now,
+                                                   std::basic_string_view<Char> newEol) {
+  std::basic_string<Char> out;
+  LayoutWriter<Char>(base, {0, base.size(), 0, now.size()}, now, newEol, out, 0).Write();
+  return out;
+}
+
+template std::string KeptLayoutText(std::string_view, const std::vector<std::string_view>&, std::string_view,
+                                    std::string_view);
+template std::wstring KeptLayoutText(std::wstring_view, const std::vector<std::wstring_view>&, std::wstring_view,
+                                     std::wstring_view);
+template std::string KeptLayoutTextComparingAll(std::string_view, const std::vector<std::string_view>&,
+                                                std::string_view);
 template std::string NormalHeader(std::string_view);
 template std::wstring NormalHeader(std::wstring_view);
 

@@ -25,15 +25,28 @@ namespace zv {
 // - a removed section takes its blank lines after it along;
 // - new lines end with the line break most lines of `base` end with, else
 //   with `newEol`.
+// The text comes after `lead` (an encoding mark), in the one string the
+// save writes.
 template <class Char>
 std::basic_string<Char> KeptLayoutText(std::basic_string_view<Char> base,
                                        const std::vector<std::basic_string_view<Char>>& now,
-                                       std::basic_string_view<Char> newEol);
+                                       std::basic_string_view<Char> newEol, std::basic_string_view<Char> lead = {});
 
-extern template std::string KeptLayoutText(std::string_view, const std::vector<std::string_view>&,
+extern template std::string KeptLayoutText(std::string_view, const std::vector<std::string_view>&, std::string_view,
                                            std::string_view);
 extern template std::wstring KeptLayoutText(std::wstring_view, const std::vector<std::wstring_view>&,
-                                            std::wstring_view);
+                                            std::wstring_view, std::wstring_view);
+
+// The same text, with every line of both compared rather than only those
+// between the first and the last that differ: what KeptLayoutText must
+// write, for the tests.
+template <class Char>
+std::basic_string<Char> KeptLayoutTextComparingAll(std::basic_string_view<Char> base,
+                                                   const std::vector<std::basic_string_view<Char>>& now,
+                                                   std::basic_string_view<Char> newEol);
+
+extern template std::string KeptLayoutTextComparingAll(std::string_view, const std::vector<std::string_view>&,
+                                                       std::string_view);
 
 // The line a header of `base` (its leading blanks removed, its trailing
 // ones kept) stands for, as the normalising save writes it.
