@@ -266,6 +266,9 @@ bool ReplayGives(const AppContext& app, const std::wstring& path, const std::opt
   auto preset = std::make_shared<TPresetInfo>();
   preset->FilePath = presetPath;
   preset->FileName = LastPathComponent(presetPath);
+  // As the captured preset's own [Configuration] asks: a key changed in a
+  // file laid out as its program writes it stays one "im" line.
+  preset->Configuration.KeepLayout = true;
   PresetRun run(replay, preset);
   ApplyOwnSections(run, presetPath, defaultFolder, L"");
   return files.FileBytes(path) == after;

@@ -84,6 +84,17 @@ void BaseState(const Sandbox& s) {
   s.Put(L"Editor\\Recent\\Pinned", L"P", DwordValue(1));
 }
 
+// A file as its own program lays it out (git's config): indented keys,
+// blanks around "=", no blank line between sections.
+constexpr char kIndentedIni[] =
+    "[core]\n\trepositoryformatversion = 0\n\tfilemode = true\n\tbare = false\n"
+    "[remote \"origin\"]\n\turl = https://example.org/r.git\n";
+
+void IndentedState(const Sandbox& s) {
+  BaseState(s);
+  s.Ini(kIndentedIni);
+}
+
 struct CaptureCase {
   const char* name;
   std::function<void(const Sandbox&)> change;
@@ -163,6 +174,28 @@ const CaptureCase kCases[] = {
        s.Ini(crlf);
      },
      true},
+    {"a key of a file in its program's layout changed",
+     [](const Sandbox& s) {
+       std::string text = kIndentedIni;
+       text.replace(text.find("filemode = true"), 15, "filemode = false");
+       s.Ini(text);
+     },
+     false, IndentedState},
+    {"a key of a file in its program's layout removed",
+     [](const Sandbox& s) {
+       std::string text = kIndentedIni;
+       text.erase(text.find("\turl"));
+       s.Ini(text);
+     },
+     false, IndentedState},
+    {"a key added to a file in its program's layout, indented as its neighbours",
+     [](const Sandbox& s) {
+       std::string text = kIndentedIni;
+       text.replace(text.find("\tbare = false\n"), 14, "\tbare = false\n\tignorecase = true\n");
+       s.Ini(text);
+     },
+     // A preset's lines lose their indentation, so no "im" writes it.
+     true, IndentedState},
     {"INI file created",
      [](const Sandbox& s) {
        s.Ini(std::string("[View]") + kNewFileBreak + "Theme=Dark" + kNewFileBreak + kNewFileBreak);
