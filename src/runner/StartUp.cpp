@@ -1,6 +1,5 @@
 #include "runner/StartUp.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "config/Catalogue.h"
@@ -31,7 +30,7 @@ class StartUpPass {
   // Nothing runs when a careful switch comes before one that is mistyped.
   StartUpResult Run() {
     const SwitchCheck check = CheckSwitches(switches_, args_);
-    WriteStderrIfAny(check.said);
+    if (!check.said.empty()) WriteStderr(check.said);
     if (check.refused) {
       options_.failed = true;
       return StartUpResult::kExit;
@@ -87,6 +86,17 @@ class StartUpPass {
       if (checker_) checker_->CheckFile(PresetFilePath(app_, args_[i]));
       else ApplyPresetFile(app_, args_[i]);
     }
+    return Done();
+  }
+
+  // Every preset of every category, and the free presets.
+  StartUpResult CheckCatalogue() {
+    ListCatalogue();
+    for (const std::wstring& folder : lists_.CategoryFolders) {
+      const auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
+      for (const auto& preset : ListPresetFiles(app_.Host, category)) checker_->CheckFile(preset->FilePath);
+    }
+    for (const std::wstring& file : lists_.FreePresetFiles) checker_->CheckFile(file);
     return Done();
   }
 
@@ -146,21 +156,6 @@ class StartUpPass {
 
  private:
   const TMainConfiguration& Config() const { return app_.MainSettings->Configuration; }
-
-  // Every preset of every category, and the free presets.
-  StartUpResult CheckCatalogue() {
-    ListCatalogue();
-    for (const std::wstring& folder : lists_.CategoryFolders) {
-      const auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
-      for (const auto& preset : ListPresetFiles(app_.Host, category)) checker_->CheckFile(preset->FilePath);
-    }
-    for (const std::wstring& file : lists_.FreePresetFiles) checker_->CheckFile(file);
-    return Done();
-  }
-
-  static void WriteStderrIfAny(const std::wstring& text) {
-    if (!text.empty()) WriteStderr(text);
-  }
 
   std::wstring Resolved(std::wstring path) const { return CommandLinePath(app_, std::move(path)); }
 
