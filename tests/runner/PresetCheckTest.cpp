@@ -48,6 +48,8 @@ TEST_F(PresetCheckTest, EachProblemIsOneLine) {
       {L"[#jump]\r\n[#wait|10]\r\n[#stop]\r\n", {L"$:1: unknown operation \"#jump\""}},
       {L"[im|a.ini|S|extra]\r\n", {L"$:1: \"im\" reads 3 fields, [im|a.ini|S|extra] has 4"}},
       {L"[iN|a.ini|Old|New|Name]\r\n", {}},
+      // A run reads the letters after the operation's as nothing: "INx" is IN.
+      {L"[INx|a.ini|S|pre|post]\r\n", {}},
       {L"[rm|HKCU\\Software\\X|more]\r\n", {L"$:1: \"rm\" reads 2 fields, [rm|HKCU\\Software\\X|more] has 3"}},
       {L"[im|*.ini|S]\r\n", {L"$:1: wildcard in \"*.ini\", where no operation takes one"}},
       {L"[fC|src|out]\r\n*.txt|\r\na|b|c\r\n", {L"$:3: file line \"a|b|c\" has 3 fields, not 2"}},
