@@ -50,11 +50,12 @@ int Run(const std::vector<std::wstring>& args) {
   InstallJournal(app, journal);
   TCatalogueLists lists;
   TRunOptions options;
-  switch (StartUp(app, args, lists, options, CaptureSwitches())) {
+  const std::vector<Switch> more = CaptureSwitches();
+  switch (StartUp(app, args, lists, options, more)) {
     case StartUpResult::kExit:
       return FinishRun(app, options);
     case StartUpResult::kShowUsage:
-      ShowUsage(kUsageText);
+      ShowUsage(UsageText(CommandLineSwitches(more)).c_str());
       return 0;
     case StartUpResult::kShowCatalogue:
 #ifdef _WIN32

@@ -309,17 +309,21 @@ bool Reported(const CaptureOutcome& outcome) {
 
 }  // namespace
 
-std::vector<WholeLineSwitch> CaptureSwitches() {
+std::vector<Switch> CaptureSwitches() {
   return {
-      {L"/snapshot=",
-       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& what, bool dryRun) {
-         return Reported(TakeSnapshot(app, CommandLinePath(app, file), what, dryRun));
-       }},
-      {L"/capture=",
-       [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& rest, bool dryRun) {
-         const std::wstring preset = rest.empty() ? L"" : CommandLinePath(app, rest[0]);
-         return Reported(CaptureChanges(app, CommandLinePath(app, file), preset, dryRun));
-       }},
+      WholeLineSwitch(L"/snapshot=",
+                      L"/snapshot=FILE what...\trecord the state of INI files, folders and registry keys\n"
+                      L"\t(HKEY_CURRENT_USER\\Software\\...) in FILE",
+                      [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& what, bool dryRun) {
+                        return Reported(TakeSnapshot(app, CommandLinePath(app, file), what, dryRun));
+                      }),
+      WholeLineSwitch(L"/capture=",
+                      L"/capture=FILE OUT.zv\twrite OUT.zv, which makes the state FILE recorded into the\n"
+                      L"\tcurrent one, and OUT.undo.zv, which turns it back",
+                      [](AppContext& app, const std::wstring& file, const std::vector<std::wstring>& rest, bool dryRun) {
+                        const std::wstring preset = rest.empty() ? L"" : CommandLinePath(app, rest[0]);
+                        return Reported(CaptureChanges(app, CommandLinePath(app, file), preset, dryRun));
+                      }),
   };
 }
 

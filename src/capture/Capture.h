@@ -28,7 +28,7 @@ CaptureOutcome CaptureChanges(AppContext& app, const std::wstring& snapshotPath,
 
 // The two switches for the command line: the rest of it names what to
 // record, or the preset to write.
-std::vector<WholeLineSwitch> CaptureSwitches();
+std::vector<Switch> CaptureSwitches();
 
 // "OUT.zv" gives "OUT.undo.zv".
 std::wstring UndoPresetPath(const std::wstring& presetPath);

@@ -38,7 +38,7 @@ void RunActions(PresetRun& run, const TStringList& lines, const std::wstring& de
 }
 
 void StripConfigurationSections(TXIniDocument& doc) {
-  for (const wchar_t* name : {L"Configuration", L"PreActions", L"PostActions", L"Aliases"}) {
+  for (const std::wstring_view name : kSettingsSections) {
     for (int32_t i = 1; i <= doc.LastSectionIndex(); ++i) {
       if (doc.GetSectionName(i) == name) {
         doc.DeleteSection(i);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "interpreter/PresetRun.h"
 
@@ -22,8 +23,11 @@ void RunActions(PresetRun& run, const TStringList& lines, const std::wstring& de
 void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstring& defaultDirectory,
                       const std::wstring& defaultFile);
 
-// Deletes the first section named Configuration, PreActions, PostActions and
-// Aliases, each when present.
+// The sections of a preset that hold its settings, not commands.
+inline constexpr std::wstring_view kSettingsSections[] = {L"Configuration", L"PreActions", L"PostActions",
+                                                          L"Aliases"};
+
+// Deletes the first section of each settings name, when present.
 void StripConfigurationSections(TXIniDocument& doc);
 
 // A preset file named on the command line: %NAME% expanded, relative to

@@ -22,25 +22,29 @@ std::wstring LineOrField(const TStringList& lines, std::wstring_view name, const
   return value.empty() ? field : value;
 }
 
-}  // namespace
-
-void ProcessDialogSection(SectionCall& call) {
+// "dm": a message box. An icon letter after the m wins over the line.
+void ShowMessage(SectionCall& call) {
   const std::wstring& command = call.command;
   const TStringList& lines = call.lines;
-  if (command.size() < 2) {
-    call.app().LogMessage(lmNoTypeOfSection);
-    return;
-  }
   const std::wstring text = CutField(call.rest);
   const std::wstring caption = CutField(call.rest);
   const std::wstring buttons = CutField(call.rest);
   const std::wstring defaultLetter = CutField(call.rest);
-  if (command[1] != L'm') return;
-  // An icon letter in the command wins over the line.
   const std::wstring icon = command.size() > 2 ? std::wstring{L':', command[2]} : LineValue(lines, L"_Icon");
   ShowDialogMessage(call.app(), LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
                     LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter),
                     call.run.CurrentPreset.get());
 }
+
+// Any other letter does nothing.
+void RunOtherDialog(SectionCall& call) {
+  if (call.command.size() < 2) call.app().LogMessage(lmNoTypeOfSection);
+}
+
+constexpr SectionOperation kDialogOperations[] = {{L"m", ShowMessage}};
+
+}  // namespace
+
+const SectionFamily kDialogFamily{L'd', kDialogOperations, RunOtherDialog, 5, false, false};
 
 }  // namespace zv

@@ -5,6 +5,6 @@
 
 namespace zv {
 
-void ProcessDialogSection(SectionCall& call);
+extern const SectionFamily kDialogFamily;
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "interpreter/FileSections.h"
 
+#include <array>
 #include <optional>
 
 #include "interpreter/FolderTrees.h"
@@ -9,7 +10,6 @@
 #include "foundation/TextUtils.h"
 
 namespace zv {
-namespace {
 
 // One line of a file section, cut into its fields and resolved.
 struct FileLine {
@@ -20,6 +20,8 @@ struct FileLine {
   bool sourceEmpty = false;
   bool targetEmpty = false;
 };
+
+namespace {
 
 bool IsFolderPath(const std::wstring& path) { return !path.empty() && IsPathSep(path.back()); }
 bool HasWildcard(const std::wstring& path) { return ContainsAnyChar(path, L"*?"); }
@@ -202,7 +204,7 @@ void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& ru
   }
 }
 
-// Every letter that reaches here has a row in both tables (kFileOperations).
+// Every letter that reaches here has a row in both tables (kFileLineOperations).
 void CopyLine(AppContext& app, const FileLine& line) {
   if (IsFolderPath(line.source))
     CopyFolderLine(app, line, *RowOf(kFolderCopyRules, line.letter));
@@ -281,35 +283,36 @@ void CreateLine(AppContext& app, const FileLine& line) {
   });
 }
 
-struct FileOperation {
-  wchar_t letter;
-  void (*run)(AppContext& app, const FileLine& line);
+using enum PathReach;
+
+constexpr FileLineOperation kFileLineOperations[] = {
+    {L'C', CopyLine, kReads, kWrites, true},       {L'c', CopyLine, kReads, kWrites, true},
+    {L'U', CopyLine, kReads, kWrites, true},       {L'u', CopyLine, kReads, kWrites, true},
+    {L'M', CopyLine, kRemoves, kWrites, true},     {L'm', CopyLine, kRemoves, kWrites, true},
+    {L'A', AppendLine, kReads, kWrites, false},    {L'a', AppendLine, kReads, kWrites, false},
+    {L'd', DeleteLine, kRemoves, kRemoves, true},  {L'E', CreateLine, kRemoves, kRemoves, false},
+    {L'e', CreateLine, kWrites, kWrites, false},
 };
 
-constexpr FileOperation kFileOperations[] = {
-    {L'C', CopyLine},   {L'c', CopyLine},   {L'M', CopyLine},   {L'm', CopyLine},
-    {L'U', CopyLine},   {L'u', CopyLine},   {L'A', AppendLine}, {L'a', AppendLine},
-    {L'd', DeleteLine}, {L'E', CreateLine}, {L'e', CreateLine},
-};
+// A section names the operation of all its lines, or none: then each line
+// names its own.
+constexpr auto kFileOperations = [] {
+  std::array<SectionOperation, std::size(kFileLineOperations) + 1> rows{};
+  rows[0] = {L"", ProcessFileSection};
+  for (size_t i = 0; i < std::size(kFileLineOperations); ++i)
+    rows[i + 1] = {std::wstring_view(&kFileLineOperations[i].letter, 1), ProcessFileSection};
+  return rows;
+}();
 
 void RunLine(AppContext& app, const FileLine& line) {
-  if (const FileOperation* operation = RowOf(kFileOperations, line.letter))
+  if (const FileLineOperation* operation = FileLineOperationOf(line.letter))
     operation->run(app, line);
   else
     app.LogMessage(lmNotImplemented);
 }
 
-constexpr LineReach kLineReaches[] = {
-    {L'C', PathReach::kReads, PathReach::kWrites},     {L'c', PathReach::kReads, PathReach::kWrites},
-    {L'U', PathReach::kReads, PathReach::kWrites},     {L'u', PathReach::kReads, PathReach::kWrites},
-    {L'M', PathReach::kRemoves, PathReach::kWrites},   {L'm', PathReach::kRemoves, PathReach::kWrites},
-    {L'A', PathReach::kReads, PathReach::kWrites},     {L'a', PathReach::kReads, PathReach::kWrites},
-    {L'd', PathReach::kRemoves, PathReach::kRemoves}, {L'E', PathReach::kRemoves, PathReach::kRemoves},
-    {L'e', PathReach::kWrites, PathReach::kWrites},
-};
-
 bool LineReachesJournal(AppContext& app, const FileLine& line) {
-  const LineReach* reach = LineReachOf(line.letter);
+  const FileLineOperation* reach = FileLineOperationOf(line.letter);
   const auto reaches = [&app](bool empty, const std::wstring& path, PathReach what) {
     return !empty && what != PathReach::kReads && ReachesJournal(app, path, what == PathReach::kRemoves);
   };
@@ -319,7 +322,9 @@ bool LineReachesJournal(AppContext& app, const FileLine& line) {
 
 }  // namespace
 
-const LineReach* LineReachOf(wchar_t letter) { return RowOf(kLineReaches, letter); }
+const FileLineOperation* FileLineOperationOf(wchar_t letter) { return RowOf(kFileLineOperations, letter); }
+
+const SectionFamily kFileFamily{L'f', kFileOperations, ProcessFileSection, 3, false, false};
 
 // A line that names its own operation runs the command of the section with
 // that letter, so it must pass the same forbidden test.

@@ -11,15 +11,23 @@ namespace zv {
 // letter in the command) or "source|letter|target".
 void ProcessFileSection(SectionCall& call);
 
-// What each operation does to the paths of its line, as far as the journal
-// goes: a line may never remove, empty or write in it.
+extern const SectionFamily kFileFamily;
+
+// What an operation does to a path of its line, as far as the journal goes:
+// a line may never remove, empty or write in it.
 enum class PathReach { kReads, kWrites, kRemoves };
-struct LineReach {
+
+struct FileLine;
+
+// One operation of a file line.
+struct FileLineOperation {
   wchar_t letter;
+  void (*run)(AppContext& app, const FileLine& line);
   PathReach source;
   PathReach target;
+  bool takesMask;  // the source field may hold wildcards
 };
 // The row of operation `letter`, or nullptr.
-const LineReach* LineReachOf(wchar_t letter);
+const FileLineOperation* FileLineOperationOf(wchar_t letter);
 
 }  // namespace zv

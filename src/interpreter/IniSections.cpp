@@ -3,79 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "interpreter/IniCommand.h"
 #include "foundation/TextUtils.h"
-#include "foundation/XIniFile.h"
 
 namespace zv {
 namespace {
-
-constexpr bool kExactNames = true;
-constexpr bool kAnyCase = false;
-constexpr bool kAutoSave = true;
-constexpr bool kNoAutoSave = false;
-
-// A save that fails must not pass for done.
-void SaveOrReport(AppContext& app, TXIniDocument& doc) {
-  if (!doc.Save()) app.ReportFailedFile(doc.FileName);
-}
-
-void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
-  if (doc.Modified) SaveOrReport(app, doc);
-}
-
-// A file the command changes is loaded under its lock, so that another run
-// changing it at the same time waits for this one's save instead of writing
-// over it. Nothing, reported, when the other run kept it past the wait or
-// the file cannot be read (no plain file among them): the command then
-// leaves it as it is.
-// The preset's KeepLayout setting decides how the file is saved.
-std::unique_ptr<TXIniDocument> LoadForChange(const PresetRun& run, const std::wstring& file) {
-  AppContext& app = run.app;
-  FileSystem& files = app.Host.files();
-  std::unique_ptr<FileLock> lock = files.LockForChange(file);
-  auto doc = lock ? LoadXIni(files, file) : nullptr;
-  if (!doc) {
-    app.ReportFailedFile(file);
-    return nullptr;
-  }
-  doc->HeldLock = std::move(lock);
-  doc->KeepLayout = run.CurrentPreset && run.CurrentPreset->Configuration.KeepLayout;
-  return doc;
-}
-
-std::unique_ptr<TXIniDocument> OpenForChange(const PresetRun& run, const std::wstring& file, bool caseSensitive,
-                                             bool autoSave) {
-  return WithOpenFlags(LoadForChange(run, file), caseSensitive, autoSave);
-}
-
-// One i command, its file field resolved and its section field cut.
-struct IniCommand {
-  PresetRun& run;
-  AppContext& app;
-  const std::wstring& command;
-  std::wstring wholeName;  // the command and all its fields: the stem of derived names
-  std::wstring file;
-  std::wstring section;
-  std::wstring rest;  // the fields after the section field
-  const TStringList& lines;
-  const std::wstring& defaultDirectory;
-  const std::wstring& defaultFile;
-};
-
-// Logs message 7 and gives nothing when there is no file to work on. The stem
-// always carries the file field, so a command that relied on the default file
-// ("ic") derives "ic||Section", not a name whose file field is the section.
-std::optional<IniCommand> ReadIniCommand(SectionCall& call) {
-  std::wstring& rest = call.rest;
-  IniCommand c{call.run,  call.app(), call.command,          call.command + L"|" + rest, {}, {}, {},
-               call.lines, call.defaultDirectory, call.defaultFile};
-  if (!CutFileField(c.app, rest, c.defaultDirectory, c.defaultFile, c.file)) return std::nullopt;
-  c.section = CutField(rest);
-  c.rest = std::move(rest);
-  return c;
-}
-
-wchar_t OperationLetter(const std::wstring& command) { return command.size() > 1 ? command[1] : L'\0'; }
 
 // --- lines ---
 
@@ -579,94 +511,36 @@ void ExchangeWithPreset(const IniCommand& c) {
 
 // --- the i family ---
 
-struct IniOperation {
-  wchar_t letter;
-  void (*sectionForm)(const IniCommand&);
-  void (*lineForm)(const IniCommand&);  // nullptr: the section form takes an empty section field too
+using IniForm = void (*)(const IniCommand&);
+
+template <IniForm form>
+void RunIni(SectionCall& call) {
+  if (const auto c = ReadIniCommand(call)) form(*c);
+}
+
+// The line form runs when the section field is empty.
+template <IniForm sectionForm, IniForm lineForm>
+void RunIniForms(SectionCall& call) {
+  if (const auto c = ReadIniCommand(call)) (c->section.empty() ? lineForm : sectionForm)(*c);
+}
+
+void RunOtherIni(SectionCall& call) {
+  if (ReadIniCommand(call)) call.app().LogMessage(lmNotImplemented);
+}
+
+constexpr SectionOperation kIniOperations[] = {
+    {L"C", RunIniForms<CommentSection, DeriveSectionCommands>},
+    {L"D", RunIniForms<DeleteSatisfiedSection, DeleteFailingSections>},
+    {L"M", RunIni<RewriteSection>},
+    {L"N", RunIniForms<RenameTargetSection, DeriveSectionCommands>, kRestIsOneField},
+    {L"a", RunIniForms<AddKeys, AddKeyLines>},
+    {L"c", RunIniForms<CommentKeys, DeriveKeyCommands>},
+    {L"d", RunIniForms<DeleteKeys, DeleteKeyLines>},
+    {L"m", RunIniForms<SetKeys, SetKeyLines>},
+    {L"n", RunIniForms<RenameKeys, RenameKeyLines>},
+    {L"r", RunIniForms<ReplaceSection, ReplaceSectionLines>},
+    {L"x", RunIni<ExchangeWithPreset>},
 };
-
-constexpr IniOperation kIniOperations[] = {
-    {L'C', CommentSection, DeriveSectionCommands},  {L'D', DeleteSatisfiedSection, DeleteFailingSections},
-    {L'M', RewriteSection, nullptr},                {L'N', RenameTargetSection, DeriveSectionCommands},
-    {L'a', AddKeys, AddKeyLines},                   {L'c', CommentKeys, DeriveKeyCommands},
-    {L'd', DeleteKeys, DeleteKeyLines},             {L'm', SetKeys, SetKeyLines},
-    {L'n', RenameKeys, RenameKeyLines},             {L'r', ReplaceSection, ReplaceSectionLines},
-    {L'x', ExchangeWithPreset, nullptr},
-};
-
-// --- the I family ---
-
-constexpr wchar_t kRedirectedLetters[] = L"Dacdmrx";
-
-// Prefix + Section + Suffix ("-" + Section when both are empty) and Section
-// swap names; either may be missing.
-void SwapSectionNames(const IniCommand& c) {
-  std::wstring rest = c.rest;
-  std::wstring prefix = CutField(rest);
-  const std::wstring suffix = CutField(rest);
-  if (prefix.empty() && suffix.empty()) prefix = L"-";
-  const std::wstring decorated = prefix + c.section + suffix;
-  auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
-  if (!doc) return;
-  const int32_t plain = doc->FindSection(c.section);
-  const int32_t other = doc->FindSection(decorated);
-  if (plain > 0) doc->RenameSection(plain, decorated);
-  if (other > 0) doc->RenameSection(other, c.section);
-  SaveChangesOrReport(c.app, *doc);
-}
-
-// "ID" on a section marked RedirectSection=0 keeps it, emptied, with only
-// that mark.
-void KeepUnredirectedSection(AppContext& app, TXIniDocument& doc, const std::wstring& section) {
-  const int32_t i = doc.FindSection(section);
-  if (i < 1) return;
-  doc.ClearSection(i);
-  doc.AppendValue(i, L"RedirectSection", L"0");
-  SaveChangesOrReport(app, doc);
-}
-
-// Without a redirection key the section lives in the alternate user file
-// when that file has it, else in the file itself. An alternate file that
-// cannot be read leaves the question open: false.
-bool ChooseAlternateOrSelf(const IniCommand& c, const TXIniDocument& doc, std::wstring& target) {
-  target = c.file;
-  std::wstring alternate;
-  if (doc.ReadSectionValue(L"Configuration", L"AlternateUserIni", alternate) != ReadStatus::kFound) return true;
-  alternate = Trim(alternate);
-  if (alternate.empty()) return true;
-  // Resolved as the derived command will resolve it, so the file looked
-  // into is the file then changed.
-  std::wstring field = alternate;
-  std::wstring path;
-  CutFileField(c.app, field, c.defaultDirectory, std::wstring(), path);
-  const auto other = OpenForChange(c.run, path, kAnyCase, kNoAutoSave);
-  if (!other) return false;
-  if (other->FindSection(c.section) >= 0) target = alternate;
-  return true;
-}
-
-// The file the derived command works on; false when no command is to run.
-bool ChooseRedirectTarget(const IniCommand& c, std::wstring& target) {
-  const auto doc = OpenForChange(c.run, c.file, kAnyCase, kNoAutoSave);
-  if (!doc) return false;
-  std::wstring redirect;
-  if (doc->ReadSectionValue(c.section, L"RedirectSection", redirect) != ReadStatus::kFound)
-    return ChooseAlternateOrSelf(c, *doc, target);
-  redirect = Trim(redirect);
-  if (redirect == L"0") {
-    if (OperationLetter(c.command) == L'D') {
-      KeepUnredirectedSection(c.app, *doc, c.section);
-      return false;
-    }
-    target = c.file;
-  } else if (redirect == L"1") {
-    doc->ReadSectionValue(L"Configuration", L"AlternateUserIni", target);
-    target = Trim(target);
-  } else {
-    target = redirect;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -675,35 +549,6 @@ bool LinesMatchSection(const TStringList& guards, const TStringList& target) {
                      [&](const std::wstring& guard) { return GuardHolds(guard, target); });
 }
 
-void ProcessIniSection(SectionCall& call) {
-  const auto c = ReadIniCommand(call);
-  if (!c) return;
-  for (const IniOperation& operation : kIniOperations) {
-    if (operation.letter == OperationLetter(call.command)) {
-      const bool lineForm = c->section.empty() && operation.lineForm;
-      (lineForm ? operation.lineForm : operation.sectionForm)(*c);
-      return;
-    }
-  }
-  call.app().LogMessage(lmNotImplemented);
-}
-
-// A target taken from the file's own keys never carries "|": it would
-// change the fields of the derived command.
-void ProcessRedirectedIniSection(SectionCall& call) {
-  const auto c = ReadIniCommand(call);
-  if (!c) return;
-  const std::wstring& command = call.command;
-  const wchar_t letter = OperationLetter(command);
-  if (letter == L'N') {
-    SwapSectionNames(*c);
-    return;
-  }
-  if (letter == L'\0' || std::wstring_view(kRedirectedLetters).find(letter) == std::wstring_view::npos) return;
-  std::wstring target;
-  if (!ChooseRedirectTarget(*c, target) || target.find(L'|') != std::wstring::npos) return;
-  ProcessSection(call.run, L"i" + command.substr(1) + L"|" + target + L"|" + c->section, call.lines,
-                 call.defaultDirectory, call.defaultFile);
-}
+const SectionFamily kIniFamily{L'i', kIniOperations, RunOtherIni, 3, true, false};
 
 }  // namespace zv

@@ -1,14 +1,11 @@
 #pragma once
-// The i family (INI files of other programs) and the I family (the same
-// operations on the file a section's redirection keys choose, plus the name
-// swap IN).
+// The i family: INI files of other programs.
 
 #include "interpreter/SectionProcessor.h"
 
 namespace zv {
 
-void ProcessIniSection(SectionCall& call);
-void ProcessRedirectedIniSection(SectionCall& call);
+extern const SectionFamily kIniFamily;
 
 // True when every guard line holds in `target` (a section's body lines):
 // "name=value" needs the first line starting with name "=" (name compared

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/PathUtils.h"
-#include "foundation/TableRows.h"
 #include "platform/Clock.h"
 #include "platform/ShellService.h"
 
@@ -70,65 +69,56 @@ void TerminateVariant(AppContext&, ProcessService& processes, const ProgramCall&
   if (auto process = processes.OpenProcessHandle(id)) process->Terminate();
 }
 
-struct ExecutableVariant {
-  wchar_t letter;
-  void (*run)(AppContext&, ProcessService&, const ProgramCall&);
-};
-constexpr ExecutableVariant kExecutableVariants[] = {
-    {L'e', StartVariant}, {L'q', QuitVariant}, {L'r', RestartVariant}, {L't', TerminateVariant}};
+using ExecutableRun = void (*)(AppContext&, ProcessService&, const ProgramCall&);
 
 // The program is an executable, found by its path: relative paths are taken
 // from DefaultDirectory, not from the search path.
-void RunExecutable(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory) {
-  const ExecutableVariant* row = RowOf(kExecutableVariants, variant);
-  if (!row) {
-    app.LogMessage(lmNotImplemented);
-    return;
-  }
-  if (!app.Services.processes) return;
-  if (!IsAbsolutePath(call.program)) call.program = defaultDirectory + call.program;
-  row->run(app, *app.Services.processes, call);
+template <ExecutableRun run>
+void RunExecutable(SectionCall& section) {
+  AppContext& app = section.app();
+  ProgramCall call;
+  if (!CutProgram(app, section.rest, section.defaultFile, call) || !app.Services.processes) return;
+  if (!IsAbsolutePath(call.program)) call.program = section.defaultDirectory + call.program;
+  run(app, *app.Services.processes, call);
 }
 
-struct ShellVerb {
-  wchar_t letter;
-  const wchar_t* verb;
-};
-constexpr ShellVerb kShellVerbs[] = {{L'e', L"edit"},  {L'f', L"find"}, {L'o', L"open"},
-                                     {L'p', L"print"}, {L's', L""},     {L'x', L"explore"}};
+constexpr wchar_t kEditVerb[] = L"edit";
+constexpr wchar_t kFindVerb[] = L"find";
+constexpr wchar_t kOpenVerb[] = L"open";
+constexpr wchar_t kPrintVerb[] = L"print";
+constexpr wchar_t kDefaultVerb[] = L"";
+constexpr wchar_t kExploreVerb[] = L"explore";
 
 // The shell interprets the file itself, a relative one included.
-void HandToShell(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring&) {
-  const ShellVerb* row = RowOf(kShellVerbs, variant);
-  if (!row) {
-    app.LogMessage(lmNotImplemented);
-    return;
-  }
-  if (app.Services.shell) app.Services.shell->ExecuteVerb(row->verb, call.program, call.parameters);
+template <const wchar_t* verb>
+void HandToShell(SectionCall& section) {
+  AppContext& app = section.app();
+  ProgramCall call;
+  if (CutProgram(app, section.rest, section.defaultFile, call) && app.Services.shell)
+    app.Services.shell->ExecuteVerb(verb, call.program, call.parameters);
 }
 
-struct Operation {
-  wchar_t letter;
-  void (*run)(AppContext&, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory);
+// "e" runs an executable, "s" hands a file to the shell; the letter after
+// either says what to do.
+constexpr SectionOperation kProcessOperations[] = {
+    {L"ee", RunExecutable<StartVariant>},  {L"eq", RunExecutable<QuitVariant>}, {L"er", RunExecutable<RestartVariant>},
+    {L"et", RunExecutable<TerminateVariant>}, {L"se", HandToShell<kEditVerb>},   {L"sf", HandToShell<kFindVerb>},
+    {L"so", HandToShell<kOpenVerb>},       {L"sp", HandToShell<kPrintVerb>},    {L"ss", HandToShell<kDefaultVerb>},
+    {L"sx", HandToShell<kExploreVerb>},
 };
-constexpr Operation kOperations[] = {{L'e', RunExecutable}, {L's', HandToShell}};
+
+void RunOtherProcess(SectionCall& section) {
+  AppContext& app = section.app();
+  ProgramCall call;
+  if (section.command.size() < 3)
+    app.LogMessage(lmNoTypeOfSection);
+  else if (CutProgram(app, section.rest, section.defaultFile, call))
+    app.LogMessage(lmNotImplemented);
+}
 
 }  // namespace
 
-void ProcessProcessSection(SectionCall& section) {
-  AppContext& app = section.app();
-  const std::wstring& command = section.command;
-  if (command.size() < 3) {
-    app.LogMessage(lmNoTypeOfSection);
-    return;
-  }
-  ProgramCall call;
-  if (!CutProgram(app, section.rest, section.defaultFile, call)) return;
-  if (const Operation* operation = RowOf(kOperations, command[1]))
-    operation->run(app, command[2], std::move(call), section.defaultDirectory);
-  else
-    app.LogMessage(lmNotImplemented);
-}
+const SectionFamily kProcessFamily{L'p', kProcessOperations, RunOtherProcess, 3, true, false};
 
 void CloseProcessGracefully(AppContext& app, ProcessService& processes, ProcessId id) {
   const TMainConfiguration& settings = app.MainSettings->Configuration;

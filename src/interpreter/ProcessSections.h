@@ -6,7 +6,7 @@
 
 namespace zv {
 
-void ProcessProcessSection(SectionCall& call);
+extern const SectionFamily kProcessFamily;
 
 // Asks process `id` to close, waits up to the program-wide CloseProcessWait
 // (0: not at all, negative: without limit) and, when it is still running,

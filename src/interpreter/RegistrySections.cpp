@@ -171,16 +171,6 @@ void ReplaceKey(RegistrySection& section, const TStringList& lines) {
   for (const std::wstring& line : lines) WriteValueLine(key.get(), line);
 }
 
-struct Operation {
-  wchar_t letter;
-  void (*run)(RegistrySection& section, const TStringList& lines);
-};
-
-constexpr Operation kOperations[] = {
-    {L'm', WriteValues}, {L'a', AddMissingValues}, {L'd', DeleteValues},
-    {L'D', DeleteKey},   {L'n', RenameValues},     {L'r', ReplaceKey},
-};
-
 // Whether a section of this name (the command cut off) names a usable key.
 bool NamesKey(std::wstring rest) {
   KeyName ignored;
@@ -210,9 +200,11 @@ void RunLineForm(const SectionCall& call, const std::wstring& rest) {
   }
 }
 
-}  // namespace
+using RegistryOperation = void (*)(RegistrySection& section, const TStringList& lines);
 
-void ProcessRegistrySection(SectionCall& call) {
+// A section without a usable key runs in the line form whatever its letter;
+// with one, an operation of no letter does nothing.
+void RunRegistrySection(SectionCall& call, RegistryOperation operation) {
   AppContext& app = call.app();
   if (!app.Services.registry) return;
   const std::wstring wholeRest = call.rest;
@@ -221,14 +213,25 @@ void ProcessRegistrySection(SectionCall& call) {
     RunLineForm(call, wholeRest);
     return;
   }
-  const wchar_t letter = call.command.size() > 1 ? call.command[1] : L'\0';
-  for (const Operation& operation : kOperations) {
-    if (operation.letter == letter) {
-      operation.run(section, call.lines);
-      if (const auto failed = section.registry.Flush()) app.ReportFailedFile(*failed);
-      return;
-    }
-  }
+  if (!operation) return;
+  operation(section, call.lines);
+  if (const auto failed = section.registry.Flush()) app.ReportFailedFile(*failed);
 }
+
+template <RegistryOperation operation>
+void RunRegistry(SectionCall& call) {
+  RunRegistrySection(call, operation);
+}
+
+void RunOtherRegistry(SectionCall& call) { RunRegistrySection(call, nullptr); }
+
+constexpr SectionOperation kRegistryOperations[] = {
+    {L"m", RunRegistry<WriteValues>}, {L"a", RunRegistry<AddMissingValues>}, {L"d", RunRegistry<DeleteValues>},
+    {L"D", RunRegistry<DeleteKey>},   {L"n", RunRegistry<RenameValues>},     {L"r", RunRegistry<ReplaceKey>},
+};
+
+}  // namespace
+
+const SectionFamily kRegistryFamily{L'r', kRegistryOperations, RunOtherRegistry, 2, true, false};
 
 }  // namespace zv

@@ -5,6 +5,6 @@
 
 namespace zv {
 
-void ProcessRegistrySection(SectionCall& call);
+extern const SectionFamily kRegistryFamily;
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include "interpreter/DialogSections.h"
 #include "interpreter/FileSections.h"
 #include "interpreter/IniSections.h"
+#include "interpreter/RedirectedIniSections.h"
 #include "interpreter/ProcessSections.h"
 #include "interpreter/RegistrySections.h"
 #include "interpreter/RunObserver.h"
@@ -15,19 +16,6 @@
 
 namespace zv {
 namespace {
-
-struct Family {
-  wchar_t letter;
-  FamilyHandler handler;
-};
-
-void ProcessDirective(SectionCall& call);
-
-constexpr Family kFamilies[] = {
-    {L'#', ProcessDirective},     {L'I', ProcessRedirectedIniSection}, {L'd', ProcessDialogSection},
-    {L'f', ProcessFileSection},   {L'i', ProcessIniSection},           {L'p', ProcessProcessSection},
-    {L'r', ProcessRegistrySection},
-};
 
 // A negative count would wait for ever on Windows; here it does not wait.
 void Wait(AppContext& app, std::wstring rest) {
@@ -92,18 +80,45 @@ void Include(PresetRun& run, std::wstring rest) {
   if (count > 0) RecordInsertion(run, std::move(identified), count);
 }
 
-void ProcessDirective(SectionCall& call) {
-  if (call.command == L"#wait")
-    Wait(call.app(), std::move(call.rest));
-  else if (call.command == L"#include")
-    Include(call.run, std::move(call.rest));
-  else if (call.command != L"#stop")
-    call.app().LogMessage(lmNotImplemented);
-}
+void RunWait(SectionCall& call) { Wait(call.app(), std::move(call.rest)); }
+void RunInclude(SectionCall& call) { Include(call.run, std::move(call.rest)); }
+// "#stop" marks a place in the log and stops nothing.
+void RunStop(SectionCall&) {}
+void RunOtherDirective(SectionCall& call) { call.app().LogMessage(lmNotImplemented); }
+
+constexpr SectionOperation kDirectives[] = {{L"wait", RunWait}, {L"include", RunInclude}, {L"stop", RunStop, 1}};
+const SectionFamily kDirectiveFamily{L'#', kDirectives, RunOtherDirective, 2, false, true};
+
+constexpr const SectionFamily* kFamilies[] = {
+    &kDirectiveFamily, &kRedirectedIniFamily, &kDialogFamily,  &kFileFamily,
+    &kIniFamily,       &kProcessFamily,       &kRegistryFamily,
+};
 
 }  // namespace
 
 std::wstring CutField(std::wstring& rest) { return CutToken(rest, L"|"); }
+
+std::span<const SectionFamily* const> SectionFamilies() { return kFamilies; }
+
+const SectionFamily* FamilyOf(wchar_t letter) {
+  for (const SectionFamily* family : kFamilies)
+    if (family->letter == letter) return family;
+  return nullptr;
+}
+
+const SectionOperation* OperationOf(const SectionFamily& family, std::wstring_view command) {
+  const std::wstring_view after = command.substr(std::min<size_t>(1, command.size()));
+  for (const SectionOperation& operation : family.operations) {
+    const bool named = family.wholeNames || operation.name.empty() ? after == operation.name
+                                                                   : after.starts_with(operation.name);
+    if (named) return &operation;
+  }
+  return nullptr;
+}
+
+size_t FieldsOf(const SectionFamily& family, const SectionOperation* operation) {
+  return operation && operation->fields ? operation->fields : family.fields;
+}
 
 std::wstring ResolveIncludePath(AppContext& app, std::wstring field, const std::wstring& presetPath) {
   ExpandEnvironment(field, app.Host.env());
@@ -152,14 +167,14 @@ void RunSection(PresetRun& run, const std::wstring& name, const TStringList& lin
     app.LogMessage(lmForbiddenSection);
     return;
   }
-  for (const Family& family : kFamilies) {
-    if (family.letter == command[0]) {
-      SectionCall call{run, command, std::move(rest), lines, defaultDirectory, defaultFile};
-      family.handler(call);
-      return;
-    }
+  const SectionFamily* family = FamilyOf(command[0]);
+  if (!family) {
+    app.LogMessage(lmNotImplemented);
+    return;
   }
-  app.LogMessage(lmNotImplemented);
+  const SectionOperation* operation = OperationOf(*family, command);
+  SectionCall call{run, command, std::move(rest), lines, defaultDirectory, defaultFile};
+  (operation ? operation->run : family->other)(call);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // The single entry point of every command: section headers, directives, the
 // forbidden test and the dispatch to the command families.
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "interpreter/PresetRun.h"
 
@@ -30,6 +33,37 @@ struct SectionCall {
 };
 
 using FamilyHandler = void (*)(SectionCall& call);
+
+// One operation of a command family, as the processor runs it and the
+// preset checker reads it.
+struct SectionOperation {
+  std::wstring_view name;  // what follows the family's letter: "m", "es", "include"; "" for nothing
+  FamilyHandler run;
+  // The "|" fields its section names have, the command included; 0: the
+  // family's; kRestIsOneField: the last one takes the rest, "|" included.
+  size_t fields = 0;
+};
+inline constexpr size_t kRestIsOneField = SIZE_MAX;
+
+// A command family: the first letter of its commands and its operations.
+struct SectionFamily {
+  wchar_t letter;
+  std::span<const SectionOperation> operations;
+  FamilyHandler other;  // runs a command of the family that no operation has
+  size_t fields;        // the "|" fields its section names have, the command included
+  bool namesOne;        // the first argument field names one file, program or key: no wildcard
+  bool wholeNames;      // an operation is named by all the letters after the family's, not its first ones
+};
+
+// The families the processor runs, and the one of `letter` or nullptr.
+std::span<const SectionFamily* const> SectionFamilies();
+const SectionFamily* FamilyOf(wchar_t letter);
+
+// The operation that `command` (the family's letter included) names, or nullptr.
+const SectionOperation* OperationOf(const SectionFamily& family, std::wstring_view command);
+
+// The fields of the command's section names.
+size_t FieldsOf(const SectionFamily& family, const SectionOperation* operation);
 
 // Cuts the next "|"-separated argument field off `rest`.
 std::wstring CutField(std::wstring& rest);

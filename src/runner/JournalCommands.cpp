@@ -1,7 +1,10 @@
 #include "runner/JournalCommands.h"
 
+#include <algorithm>
+
 #include "journal/JournalFolder.h"
 #include "journal/Undo.h"
+#include "platform/Console.h"
 #include "platform/PathKeys.h"
 
 namespace zv {
@@ -56,5 +59,28 @@ uint64_t LastEntryOfPreset(AppContext& app, const std::wstring& presetPath) {
 }
 
 std::wstring JournalListing(AppContext& app) { return FormatJournalListing(StoreOf(app), JournalFolder(app)); }
+
+// "/force" stands anywhere on the line. With "/dry" before them the undo
+// goes through the overlay and only shows what it would do.
+std::vector<Switch> JournalSwitches() {
+  return {
+      {L"/journal", SwitchValue::kNone, true, false,
+       L"/journal\tthe journal: each application of a preset and what it changed",
+       [](SwitchCall& call) {
+         WriteStdout(JournalListing(call.app));
+         return std::optional(call.Done());
+       }},
+      {L"/undo", SwitchValue::kOptional, true, false,
+       L"/undo[=ID] [/force]\tput back what the newest (or entry ID of the) journal recorded;\n"
+       L"\tfiles changed since are left unless /force is given",
+       [](SwitchCall& call) {
+         const bool force = std::find(call.args.begin(), call.args.end(), L"/force") != call.args.end();
+         if (!UndoJournalEntry(call.app, call.value, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
+           call.options.failed = true;
+         return std::optional(call.Done());
+       }},
+      {L"/force", SwitchValue::kNone, false, false, L"", nullptr},
+  };
+}
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interpreter/RunJournal.h"
+#include "runner/Switches.h"
 
 namespace zv {
 
@@ -21,5 +22,8 @@ uint64_t LastEntryOfPreset(AppContext& app, const std::wstring& presetPath);
 
 // The listing "/journal" prints.
 std::wstring JournalListing(AppContext& app);
+
+// "/journal", "/undo[=ID]" and "/force".
+std::vector<Switch> JournalSwitches();
 
 }  // namespace zv

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
+#include "interpreter/ApplicationDriver.h"
 #include "interpreter/FileSections.h"
 #include "interpreter/Registry.h"
 #include "interpreter/SectionProcessor.h"
@@ -16,41 +16,7 @@
 namespace zv {
 namespace {
 
-// What each family reads: the operation letters after its own (empty: any),
-// and how many "|" fields its section names have, the command included.
-struct FamilyRule {
-  wchar_t letter;
-  const wchar_t* operations;
-  size_t maxFields;
-};
-constexpr FamilyRule kFamilyRules[] = {
-    {L'#', L"", 2},       {L'I', L"DNacdmrx", 3},    {L'd', L"m", 5},
-    {L'f', L"", 3},       {L'i', L"CDMNacdmnrx", 3}, {L'p', L"es", 3},
-    {L'r', L"Dadmnr", 2},
-};
-// The I family's N reads a prefix and a suffix after the section.
-constexpr size_t kRedirectedSwapFields = 5;
-// "iN" takes everything after the old name as the new one, "|" included.
-constexpr size_t kRenameTakesTheRest = SIZE_MAX;
-
-constexpr const wchar_t* kDirectives[] = {L"#wait", L"#include", L"#stop"};
-// The third letter of p sections: what e and s do.
-constexpr const wchar_t* kProcessVariants[][2] = {{L"e", L"eqrt"}, {L"s", L"efopsx"}};
-// File lines: the letters that take a mask in the source field, and the others.
-constexpr wchar_t kMaskLetters[] = L"CcMmUud";
-constexpr wchar_t kPlainLetters[] = L"AaEe";
-// Sections the driver takes out before running a preset.
-constexpr const wchar_t* kSettingsSections[] = {L"Configuration", L"PreActions", L"PostActions", L"Aliases"};
-
 bool HasWildcard(std::wstring_view text) { return text.find_first_of(L"*?") != std::wstring_view::npos; }
-
-bool Has(const wchar_t* letters, wchar_t c) { return c && std::wstring_view(letters).find(c) != std::wstring_view::npos; }
-
-const FamilyRule* RuleOf(wchar_t letter) {
-  const auto rule = std::find_if(std::begin(kFamilyRules), std::end(kFamilyRules),
-                                 [&](const FamilyRule& r) { return r.letter == letter; });
-  return rule == std::end(kFamilyRules) ? nullptr : rule;
-}
 
 std::vector<std::wstring> Fields(const std::wstring& name) {
   std::vector<std::wstring> fields;
@@ -106,21 +72,27 @@ void PresetChecker::CheckOnce(const IncludeFile& file) {
     else if (!sections.empty())
       sections.back().body.emplace_back(number, line);
   }
-  for (const Section& section : sections) CheckSection(path, section);
+  // The driver takes out the first section of each settings name; another
+  // one runs as a command.
+  std::vector<std::wstring_view> settings(std::begin(kSettingsSections), std::end(kSettingsSections));
+  for (const Section& section : sections) {
+    const auto first = std::find(settings.begin(), settings.end(), section.name);
+    if (first == settings.end())
+      CheckSection(path, section);
+    else
+      settings.erase(first);
+  }
 }
 
 void PresetChecker::CheckSection(const std::wstring& file, const Section& section) {
   const std::wstring& name = section.name;
   if (name.empty() || name[0] == L';' || name[0] == CommentedSectionMark) return;
-  if (std::any_of(std::begin(kSettingsSections), std::end(kSettingsSections),
-                  [&](const wchar_t* s) { return name == s; }))
-    return;
   std::wstring rest = name;
   const std::wstring command = CutField(rest);
   if (command.empty()) return Report(file, section.line, L"no section command in [" + name + L"]");
   if (app_.MainSettings->Forbidden.IsSectionForbidden(command))
     Report(file, section.line, L"[" + name + L"] would be skipped: its command is forbidden by the current settings");
-  if (!RuleOf(command[0])) return Report(file, section.line, L"unknown section command " + Quoted(command));
+  if (!FamilyOf(command[0])) return Report(file, section.line, L"unknown section command " + Quoted(command));
   CheckOperation(file, section, command);
   CheckFields(file, section, command);
   if (command[0] == L'f') CheckFileLines(file, section, command);
@@ -129,36 +101,18 @@ void PresetChecker::CheckSection(const std::wstring& file, const Section& sectio
 }
 
 void PresetChecker::CheckOperation(const std::wstring& file, const Section& section, const std::wstring& command) {
-  const FamilyRule& rule = *RuleOf(command[0]);
-  bool known = true;
-  if (command[0] == L'#') {
-    known = std::any_of(std::begin(kDirectives), std::end(kDirectives), [&](const wchar_t* d) { return command == d; });
-  } else if (*rule.operations) {
-    known = command.size() > 1 && Has(rule.operations, command[1]);
-  }
-  if (known && command[0] == L'p') {
-    const auto variant = std::find_if(std::begin(kProcessVariants), std::end(kProcessVariants),
-                                      [&](const auto& v) { return v[0][0] == command[1]; });
-    known = command.size() > 2 && Has(variant[0][1], command[2]);
-  }
-  if (known && command[0] == L'f' && command.size() > 1)
-    known = Has(kMaskLetters, command[1]) || Has(kPlainLetters, command[1]);
-  if (!known) Report(file, section.line, L"unknown operation " + Quoted(command));
+  if (!OperationOf(*FamilyOf(command[0]), command)) Report(file, section.line, L"unknown operation " + Quoted(command));
 }
 
 void PresetChecker::CheckFields(const std::wstring& file, const Section& section, const std::wstring& command) {
   const std::vector<std::wstring> fields = Fields(section.name);
-  size_t most = RuleOf(command[0])->maxFields;
-  if (command == L"IN") most = kRedirectedSwapFields;
-  if (command == L"iN") most = kRenameTakesTheRest;
-  if (command == L"#stop") most = 1;
+  const SectionFamily& family = *FamilyOf(command[0]);
+  const size_t most = FieldsOf(family, OperationOf(family, command));
   if (fields.size() > most)
     Report(file, section.line,
            Quoted(command) + L" reads " + std::to_wstring(most) + L" fields, [" + section.name + L"] has " +
                std::to_wstring(fields.size()));
-  // A file, program or key field names one thing.
-  const bool namesOne = command[0] == L'i' || command[0] == L'I' || command[0] == L'p' || command[0] == L'r';
-  if (namesOne && fields.size() > 1 && HasWildcard(fields[1]))
+  if (family.namesOne && fields.size() > 1 && HasWildcard(fields[1]))
     Report(file, section.line, L"wildcard in " + Quoted(fields[1]) + L", where no operation takes one");
 }
 
@@ -176,9 +130,10 @@ void PresetChecker::CheckFileLines(const std::wstring& file, const Section& sect
     std::wstring rest = text;
     const std::wstring source = CutField(rest);
     const wchar_t letter = sectionLetter ? sectionLetter : (rest.empty() ? 0 : CutField(rest)[0]);
-    if (!sectionLetter && !Has(kMaskLetters, letter) && !Has(kPlainLetters, letter))
+    const FileLineOperation* operation = FileLineOperationOf(letter);
+    if (!sectionLetter && !operation)
       Report(file, number, L"unknown file operation in " + Quoted(text));
-    else if (Has(kPlainLetters, letter) && HasWildcard(source))
+    else if (operation && !operation->takesMask && HasWildcard(source))
       Report(file, number, L"wildcard in " + Quoted(source) + L", where this operation takes none");
     CheckJournalReach(file, number, text, letter, {source, CutField(rest)});
   }
@@ -187,7 +142,7 @@ void PresetChecker::CheckFileLines(const std::wstring& file, const Section& sect
 // Only a path that needs no base folder is seen as a run would resolve it.
 void PresetChecker::CheckJournalReach(const std::wstring& file, int number, const std::wstring& text, wchar_t letter,
                                       const std::array<std::wstring, 2>& fields) {
-  const LineReach* reach = LineReachOf(letter);
+  const FileLineOperation* reach = FileLineOperationOf(letter);
   const std::wstring& journal = app_.MainSettings->Configuration.JournalDirectory;
   for (size_t i = 0; reach && i < fields.size(); ++i) {
     const PathReach what = i == 0 ? reach->source : reach->target;

@@ -1,6 +1,5 @@
 #include "runner/StartUp.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "config/Catalogue.h"
@@ -17,98 +16,44 @@
 
 namespace zv {
 
-const wchar_t kUsageText[] =
-    L"Zarvo applies presets: files that change the settings of other programs.\n"
-    L"\n"
-    L"zarvo                       the main window (on Linux: the catalogue of categories and presets)\n"
-    L"zarvo /list                 the catalogue of categories and presets, printed to the console\n"
-    L"zarvo /c Category ...       the window or catalogue with these categories only\n"
-    L"                            (/list /c Category ... prints them)\n"
-    L"zarvo /a Category\\file.zv ...  apply presets of the catalogue, then end\n"
-    L"zarvo /A file.zv ...        apply preset files (relative to the current folder), then end\n"
-    L"zarvo file.zv ...           the same as /A\n"
-    L"zarvo /!N                   forbid the action lists of mask N for this run\n"
-    L"zarvo /!prefix              forbid section commands starting with prefix for this run\n"
-    L"zarvo /log=PATH ...         append the log of the presets that follow to PATH (UTF-8);\n"
-    L"                            /log=- writes it to standard output\n"
-    L"zarvo /dry ...              apply nothing to the presets that follow; print what they\n"
-    L"                            would change after the log\n"
-    L"zarvo /check ...            report the problems of the presets that follow (or of the\n"
-    L"                            whole catalogue) as file:line: message; exit code 1 if any\n"
-    L"zarvo /report=PATH ...      write a JSON report of the run (sections, log, changes) to PATH;\n"
-    L"                            /report=- writes it to standard output\n"
-    L"zarvo /strict ...           exit code 1 when a command failed or was refused\n"
-    L"zarvo /snapshot=FILE what...  record the state of INI files, folders and registry keys\n"
-    L"                            (HKEY_CURRENT_USER\\Software\\...) in FILE\n"
-    L"zarvo /capture=FILE OUT.zv  write OUT.zv, which makes the state FILE recorded into the\n"
-    L"                            current one, and OUT.undo.zv, which turns it back\n"
-    L"zarvo /status               each preset of the catalogue, applied or not (a dry run of\n"
-    L"                            it would change nothing)\n"
-    L"zarvo /journal              the journal: each application of a preset and what it changed\n"
-    L"zarvo /undo[=ID] [/force]   put back what the newest (or entry ID of the) journal recorded;\n"
-    L"                            files changed since are left unless /force is given\n"
-    L"zarvo /?                    this text\n";
-
-namespace {
-
 class StartUpPass {
  public:
   StartUpPass(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists, TRunOptions& options,
-              const std::vector<WholeLineSwitch>& more)
+              const std::vector<Switch>& more)
       : app_(app),
         args_(args),
         lists_(lists),
         options_(options),
-        more_(more),
+        switches_(CommandLineSwitches(more)),
         files_(app.RunJournal ? app.RunJournal->Store() : app.Host.files()) {}
 
+  // Nothing runs when a careful switch comes before one that is mistyped.
   StartUpResult Run() {
+    const SwitchCheck check = CheckSwitches(switches_, args_);
+    if (!check.said.empty()) WriteStderr(check.said);
+    if (check.refused) {
+      options_.failed = true;
+      return StartUpResult::kExit;
+    }
     for (size_t i = 0; i < args_.size(); ++i) {
-      const std::wstring& arg = args_[i];
-      if (arg == L"/c") {
-        if (NarrowCategories(i + 1)) return Catalogue();
-        break;
-      }
-      if (arg == L"/a") return ApplyCatalogPresets(i + 1);
-      if (arg == L"/A") return ApplyPresetFiles(i + 1);
-      if (arg == L"/?") return StartUpResult::kShowUsage;
-      if (const WholeLineSwitch* taking = WholeLineSwitchOf(arg)) return RunWholeLineSwitch(*taking, i);
-      if (arg == L"/status") {
-        ListCatalogue();
-        WriteStdout(FormatPresetStatus(app_, lists_));
-        return StartUpResult::kExit;
-      }
-      if (const auto result = JournalSwitch(arg)) return *result;
-      if (arg == L"/list") {
-        listRequested_ = true;
-      } else if (arg.starts_with(L"/log=")) {
-        OpenLog(arg.substr(5));
-      } else if (arg == L"/dry") {
-        options_.Track(app_, true);
-      } else if (arg.starts_with(L"/report=")) {
-        OpenReport(arg.substr(8));
-      } else if (arg == L"/check") {
-        checker_.emplace(app_);
-      } else if (arg == L"/strict") {
-        options_.strict = true;
-        options_.Record(app_);
-      } else if (arg.size() > 2 && arg.starts_with(L"/!")) {
-        OverrideForbidden(arg.substr(2));
-      } else if (WildcardMatch(AsciiLowerCase(arg), L"*.zv")) {
-        return ApplyPresetFiles(i);
-      }
+      SwitchCall call{*this, app_, options_, args_, i, {}};
+      const Switch* row = FindSwitch(switches_, args_[i], call.value);
+      if (!row) continue;
+      if (row->run)
+        if (const auto result = row->run(call)) return *result;
+      if (row->ends) break;
     }
     if (checker_) return CheckCatalogue();
     ListCatalogue();
     return Catalogue();
   }
 
- private:
   StartUpResult Catalogue() const {
     return listRequested_ ? StartUpResult::kListCatalogue : StartUpResult::kShowCatalogue;
   }
 
-  const TMainConfiguration& Config() const { return app_.MainSettings->Configuration; }
+  void RequestList() { listRequested_ = true; }
+  void StartCheck() { checker_.emplace(app_); }
 
   bool NarrowCategories(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
@@ -163,38 +108,17 @@ class StartUpPass {
     return StartUpResult::kExit;
   }
 
-  const WholeLineSwitch* WholeLineSwitchOf(const std::wstring& arg) const {
-    for (const WholeLineSwitch& option : more_)
-      if (arg.starts_with(option.prefix)) return &option;
-    return nullptr;
-  }
-
-  StartUpResult RunWholeLineSwitch(const WholeLineSwitch& option, size_t i) {
-    const std::vector<std::wstring> rest(args_.begin() + static_cast<ptrdiff_t>(i) + 1, args_.end());
-    if (!option.run(app_, args_[i].substr(option.prefix.size()), rest, options_.DryRun())) options_.failed = true;
+  StartUpResult ShowStatus() {
+    ListCatalogue();
+    WriteStdout(FormatPresetStatus(app_, lists_));
     return StartUpResult::kExit;
   }
 
-  // "/journal" prints the journal, "/undo" and "/undo=ID" undo an entry
-  // ("/force" anywhere puts back files changed since, too). With "/dry"
-  // before them the undo goes through the overlay and only shows what it
-  // would do.
-  std::optional<StartUpResult> JournalSwitch(const std::wstring& arg) {
-    if (arg == L"/journal") {
-      WriteStdout(JournalListing(app_));
-      return Done();
-    }
-    if (arg != L"/undo" && !arg.starts_with(L"/undo=")) return std::nullopt;
-    const bool force = std::find(args_.begin(), args_.end(), L"/force") != args_.end();
-    const std::wstring id = arg.size() > 6 ? arg.substr(6) : std::wstring();
-    if (!UndoJournalEntry(app_, id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
-      options_.failed = true;
-    return Done();
-  }
-
   // A digit starts an action mask; any other text is one section prefix,
-  // and the first of those replaces the configured list.
+  // and the first of those replaces the configured list. "/!" alone
+  // forbids nothing.
   void OverrideForbidden(const std::wstring& text) {
+    if (text.empty()) return;
     TForbiddenActions& forbidden = app_.MainSettings->Forbidden;
     if (text[0] >= L'0' && text[0] <= L'9') {
       forbidden.SetActions(static_cast<uint8_t>(ParseLeadingInteger(text) & 0xFF));
@@ -230,6 +154,9 @@ class StartUpPass {
     options_.Track(app_, false);
   }
 
+ private:
+  const TMainConfiguration& Config() const { return app_.MainSettings->Configuration; }
+
   std::wstring Resolved(std::wstring path) const { return CommandLinePath(app_, std::move(path)); }
 
   void ListCatalogue() {
@@ -241,14 +168,102 @@ class StartUpPass {
   const std::vector<std::wstring>& args_;
   TCatalogueLists& lists_;
   TRunOptions& options_;
-  const std::vector<WholeLineSwitch>& more_;
+  const std::vector<Switch> switches_;
   FileSystem& files_;
   bool sectionsReplaced_ = false;
   bool listRequested_ = false;
   std::optional<PresetChecker> checker_;
 };
 
+StartUpResult SwitchCall::Done() { return pass.Done(); }
+
+namespace {
+
+// A switch that sets something up for the presets after it.
+Switch Setting(std::wstring spelling, SwitchValue value, std::wstring usage, std::function<void(SwitchCall&)> set,
+               bool careful = false) {
+  SwitchHandler run = [set = std::move(set)](SwitchCall& call) -> std::optional<StartUpResult> {
+    set(call);
+    return std::nullopt;
+  };
+  return {std::move(spelling), value, false, careful, std::move(usage), std::move(run)};
+}
+
+// A switch that ends the start-up.
+Switch Ending(std::wstring spelling, SwitchValue value, std::wstring usage, SwitchHandler run) {
+  return {std::move(spelling), value, true, false, std::move(usage), std::move(run)};
+}
+
+// The runner's switches that come before those of the layers above it in
+// the usage text, and those after them.
+std::vector<Switch> RunSwitches() {
+  using V = SwitchValue;
+  return {
+      Setting(L"/list", V::kNone, L"/list\tthe catalogue of categories and presets, printed to the console",
+              [](SwitchCall& c) { c.pass.RequestList(); }),
+      Ending(L"/c", V::kNone,
+             L"/c Category ...\tthe window or catalogue with these categories only\n"
+             L"\t(/list /c Category ... prints them)",
+             [](SwitchCall& c) -> std::optional<StartUpResult> {
+               if (c.pass.NarrowCategories(c.index + 1)) return c.pass.Catalogue();
+               return std::nullopt;
+             }),
+      Ending(L"/a", V::kNone, L"/a Category\\file.zv ...\tapply presets of the catalogue, then end",
+             [](SwitchCall& c) { return c.pass.ApplyCatalogPresets(c.index + 1); }),
+      Ending(L"/A", V::kNone, L"/A file.zv ...\tapply preset files (relative to the current folder), then end",
+             [](SwitchCall& c) { return c.pass.ApplyPresetFiles(c.index + 1); }),
+      Ending(L"*.zv", V::kPattern, L"file.zv ...\tthe same as /A",
+             [](SwitchCall& c) { return c.pass.ApplyPresetFiles(c.index); }),
+      Setting(L"/!", V::kJoined,
+              L"/!N\tforbid the action lists of mask N for this run\n"
+              L"/!prefix\tforbid section commands starting with prefix for this run",
+              [](SwitchCall& c) { c.pass.OverrideForbidden(c.value); }),
+      Setting(L"/log=", V::kJoined,
+              L"/log=PATH ...\tappend the log of the presets that follow to PATH (UTF-8);\n"
+              L"\t/log=- writes it to standard output",
+              [](SwitchCall& c) { c.pass.OpenLog(c.value); }),
+      Setting(L"/dry", V::kNone,
+              L"/dry ...\tapply nothing to the presets that follow; print what they\n"
+              L"\twould change after the log",
+              [](SwitchCall& c) { c.options.Track(c.app, true); }, true),
+      Setting(L"/check", V::kNone,
+              L"/check ...\treport the problems of the presets that follow (or of the\n"
+              L"\twhole catalogue) as file:line: message; exit code 1 if any",
+              [](SwitchCall& c) { c.pass.StartCheck(); }),
+      Setting(L"/report=", V::kJoined,
+              L"/report=PATH ...\twrite a JSON report of the run (sections, log, changes) to PATH;\n"
+              L"\t/report=- writes it to standard output",
+              [](SwitchCall& c) { c.pass.OpenReport(c.value); }),
+      Setting(L"/strict", V::kNone, L"/strict ...\texit code 1 when a command failed or was refused",
+              [](SwitchCall& c) {
+                c.options.strict = true;
+                c.options.Record(c.app);
+              },
+              true),
+  };
+}
+
+std::vector<Switch> StateSwitches() {
+  std::vector<Switch> switches{
+      Ending(L"/status", SwitchValue::kNone,
+             L"/status\teach preset of the catalogue, applied or not (a dry run of\n"
+             L"\tit would change nothing)",
+             [](SwitchCall& c) { return c.pass.ShowStatus(); }),
+  };
+  for (Switch& row : JournalSwitches()) switches.push_back(std::move(row));
+  switches.push_back(Ending(L"/?", SwitchValue::kNone, L"/?\tthis text",
+                            [](SwitchCall&) { return StartUpResult::kShowUsage; }));
+  return switches;
+}
+
 }  // namespace
+
+std::vector<Switch> CommandLineSwitches(const std::vector<Switch>& more) {
+  std::vector<Switch> switches = RunSwitches();
+  switches.insert(switches.end(), more.begin(), more.end());
+  for (Switch& row : StateSwitches()) switches.push_back(std::move(row));
+  return switches;
+}
 
 std::vector<std::wstring> SplitCommandLine(const std::wstring& raw) {
   std::vector<std::wstring> args;
@@ -274,7 +289,7 @@ std::wstring CommandLinePath(const AppContext& app, std::wstring path) {
 }
 
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      TRunOptions& options, const std::vector<WholeLineSwitch>& more) {
+                      TRunOptions& options, const std::vector<Switch>& more) {
   app.MainSettings = LoadMainSettings(app.Host);
   TMainConfiguration& config = app.MainSettings->Configuration;
   app.Language = LoadLanguage(app.Host.files(), config, config.Language);
@@ -283,7 +298,7 @@ StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TC
 }
 
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      const std::vector<WholeLineSwitch>& more) {
+                      const std::vector<Switch>& more) {
   TRunOptions options;
   const StartUpResult result = StartUp(app, args, lists, options, more);
   if (result == StartUpResult::kExit) FinishRun(app, options);

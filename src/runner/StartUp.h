@@ -1,12 +1,12 @@
 #pragma once
 // The program's start: settings, the command line, and what to do next.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "interpreter/AppContext.h"
 #include "runner/RunOptions.h"
+#include "runner/Switches.h"
 
 namespace zv {
 
@@ -15,42 +15,26 @@ namespace zv {
 // closes, and quotes around a whole argument are removed.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& raw);
 
-enum class StartUpResult {
-  kShowCatalogue,  // go on with the window (on Linux, the listing)
-  kListCatalogue,  // "/list": print the catalogue and end
-  kExit,           // presets were applied: end with exit code 0
-  kShowUsage,      // "/?": show the usage text and end
-};
-
 struct TCatalogueLists {
   std::vector<std::wstring> CategoryFolders;
   std::vector<std::wstring> FreePresetFiles;
 };
 
-// A switch "<prefix>VALUE" that the rest of the command line belongs to and
-// that ends the start-up, for the layers above the engine (the capture of a
-// preset). `run` writes what it has to say and returns false when it failed;
-// `dryRun` is set when "/dry" came before it.
-struct WholeLineSwitch {
-  std::wstring prefix;
-  std::function<bool(AppContext& app, const std::wstring& value, const std::vector<std::wstring>& rest, bool dryRun)>
-      run;
-};
-
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
-// program itself): "/c", "/a", "/A", "/!", "*.zv" files, "/log=", "/list", "/dry", "/check", "/report=",
-// "/strict", "/status", "/journal", "/undo", "/undo=", "/force", "/?" and `more`. What the run needs at its
-// end is left in `options`.
+// program itself) with the switches of CommandLineSwitches(more). What the run needs at its end is
+// left in `options`.
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      TRunOptions& options, const std::vector<WholeLineSwitch>& more = {});
+                      TRunOptions& options, const std::vector<Switch>& more = {});
 StartUpResult StartUp(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists& lists,
-                      const std::vector<WholeLineSwitch>& more = {});
+                      const std::vector<Switch>& more = {});
+
+// The runner's switches with `more` (those of the layers above it) among
+// them, in the order of the usage text.
+std::vector<Switch> CommandLineSwitches(const std::vector<Switch>& more = {});
 
 // A file the program itself reads or writes (the log, the report, a
 // snapshot) named on the command line: resolved against the current folder,
 // and written to the real file system even in a dry run.
 std::wstring CommandLinePath(const AppContext& app, std::wstring path);
-
-extern const wchar_t kUsageText[];
 
 }  // namespace zv

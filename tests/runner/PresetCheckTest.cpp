@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/PresetCheck.h"
+#include "interpreter/SectionProcessor.h"
+#include "platform/Text.h"
 #include "runner/StartUp.h"
 #include "support/AppFixture.h"
 #include "config/ConfigTestSupport.h"
@@ -46,6 +48,8 @@ TEST_F(PresetCheckTest, EachProblemIsOneLine) {
       {L"[#jump]\r\n[#wait|10]\r\n[#stop]\r\n", {L"$:1: unknown operation \"#jump\""}},
       {L"[im|a.ini|S|extra]\r\n", {L"$:1: \"im\" reads 3 fields, [im|a.ini|S|extra] has 4"}},
       {L"[iN|a.ini|Old|New|Name]\r\n", {}},
+      // A run reads the letters after the operation's as nothing: "INx" is IN.
+      {L"[INx|a.ini|S|pre|post]\r\n", {}},
       {L"[rm|HKCU\\Software\\X|more]\r\n", {L"$:1: \"rm\" reads 2 fields, [rm|HKCU\\Software\\X|more] has 3"}},
       {L"[im|*.ini|S]\r\n", {L"$:1: wildcard in \"*.ini\", where no operation takes one"}},
       {L"[fC|src|out]\r\n*.txt|\r\na|b|c\r\n", {L"$:3: file line \"a|b|c\" has 3 fields, not 2"}},
@@ -61,6 +65,52 @@ TEST_F(PresetCheckTest, EachProblemIsOneLine) {
       {L"[#include|missing.zv]\r\n", {L"$:1: #include of a missing file \"" + dir_.Path(L"missing.zv") + L"\""}},
   };
   for (const auto& c : cases) EXPECT_EQ(Check(c.preset), c.problems) << c.preset;
+}
+
+// A run takes out the first section of each settings name and runs a
+// second one as a command, which no family has.
+TEST_F(PresetCheckTest, OnlyTheFirstSettingsSectionOfANameIsNoCommand) {
+  EXPECT_EQ(Check(L"[Configuration]\r\nName=x\r\n[PreActions]\r\n[Configuration]\r\n[Aliases]\r\n"),
+            (Lines{L"$:4: unknown section command \"Configuration\""}));
+}
+
+// Every command that has an operation row is one the processor runs (it
+// dispatches by OperationOf) and /check knows, and every command /check
+// knows has a row: the family letters with nothing, one letter or one and
+// a small one after them, and the rows' own names.
+TEST_F(PresetCheckTest, KnowsEveryOperationTheProcessorRunsAndNoOther) {
+  std::vector<std::wstring> commands;
+  std::wstring letters = L"+-";
+  for (wchar_t c = L'a'; c <= L'z'; ++c) letters += {c, static_cast<wchar_t>(c - L'a' + L'A')};
+  for (const SectionFamily* family : SectionFamilies()) {
+    const std::wstring own(1, family->letter);
+    commands.push_back(own);
+    for (const wchar_t first : letters) {
+      commands.push_back(own + first);
+      for (wchar_t second = L'a'; second <= L'z'; ++second) commands.push_back(own + first + second);
+    }
+    for (const SectionOperation& operation : family->operations) {
+      const std::wstring command = own + std::wstring(operation.name);
+      EXPECT_EQ(OperationOf(*family, command), &operation) << WideToUtf8(command) << " runs another row";
+      commands.push_back(command);
+    }
+  }
+  commands.push_back(L"xm");
+  std::wstring preset;
+  for (const std::wstring& command : commands) preset += L"[" + command + L"]\r\n";
+  dir_.WriteText(L"all.zv", preset);
+  std::vector<bool> unknown(commands.size() + 1);
+  const std::wstring path = dir_.Path(L"all.zv") + L":";
+  for (const std::wstring& problem : CheckPresets({L"all.zv"})) {
+    size_t end = 0;
+    const size_t line = std::stoul(problem.substr(path.size()), &end);
+    if (problem.compare(path.size() + end, 10, L": unknown ") == 0) unknown[line] = true;
+  }
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const SectionFamily* family = FamilyOf(commands[i][0]);
+    const bool runs = family && OperationOf(*family, commands[i]);
+    EXPECT_NE(unknown[i + 1], runs) << WideToUtf8(commands[i]);
+  }
 }
 
 TEST_F(PresetCheckTest, IncludedFilesAreCheckedOnce) {
