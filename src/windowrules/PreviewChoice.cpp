@@ -2,6 +2,7 @@
 
 #include "foundation/TextUtils.h"
 #include "platform/FileSystem.h"
+#include "windowrules/RtfParagraphs.h"
 #include "windowrules/TextBounds.h"
 
 namespace zv {
@@ -35,6 +36,9 @@ PreviewChoice ChoosePreview(const TPresetInfo& preset) {
   return {PreviewKindOfPath(path), path};
 }
 
-std::wstring PreviewRtfToShow(const std::wstring& rtf) { return rtf.substr(0, CutLength(rtf, kPreviewRtfLimit)); }
+std::wstring PreviewRtfToShow(const std::wstring& rtf) {
+  return CutLongRtfParagraphs(std::wstring_view(rtf).substr(0, CutLength(rtf, kPreviewRtfLimit)),
+                              kPreviewRtfParagraphLimit);
+}
 
 }  // namespace zv

@@ -30,8 +30,11 @@ PreviewChoice ChoosePreview(const TPresetInfo& preset);
 // The most characters of an expanded template that the rich-text box is
 // given: a preview is a picture of a few screens, and the box takes seconds
 // over a document of megabytes. What lies beyond is left out, wherever the
-// cut falls in the RTF; the box shows what it could read.
+// cut falls in the RTF; the box shows what it could read. Within that, a
+// paragraph shows its first kPreviewRtfParagraphLimit characters and "...",
+// as one long paragraph alone takes the box seconds.
 inline constexpr size_t kPreviewRtfLimit = 64 * 1024;
+inline constexpr size_t kPreviewRtfParagraphLimit = 4 * 1024;
 std::wstring PreviewRtfToShow(const std::wstring& rtf);
 
 }  // namespace zv

@@ -159,5 +159,22 @@ TEST_F(PreviewPaneTest, ALargeRtfPreviewIsCutAndTheNextOneLoads) {
   EXPECT_EQ(SendMessageW(pane_.RichTextBox().hwnd(), EM_CANUNDO, 0, 0), 0);
 }
 
+// One long paragraph, which the box would lay out for seconds, shows its
+// start and "...", and the paragraphs after it stay.
+TEST_F(PreviewPaneTest, ALongParagraphOfAnRtfPreviewShowsItsStart) {
+  std::wstring words;
+  for (int i = 0; i < 12000; ++i) words += L"word ";
+  dir_.WriteText(L"Cat\\Long.rtfzv", L"{\\rtf1\\ansi &[Colors]Background;\\par end}");
+  auto preset = MakePreset(L"Cat\\Long.zv", L"[Colors]\r\nBackground=" + words + L"\r\n");
+  preset->Configuration.Preview = dir_.Path(L"Cat\\Long.rtfzv");
+  pane_.ShowPreview(preset.get());
+  EXPECT_TRUE(RichTextShown());
+  const std::wstring shown = pane_.RichTextBox().PlainText();
+  const std::wstring first = shown.substr(0, shown.find_first_of(L"\r\n"));
+  EXPECT_EQ(first, words.substr(0, kPreviewRtfParagraphLimit) + L"...");
+  EXPECT_TRUE(shown.ends_with(L"end")) << WideToUtf8(shown.substr(shown.size() - 20));
+  test::SaveScreenshot(L"long-rtf-paragraph");
+}
+
 }  // namespace
 }  // namespace zv

@@ -52,8 +52,15 @@ TEST(PreviewChoiceTest, OnlyAnExistingFileIsShown) {
 TEST(PreviewChoiceTest, AnExpandedTemplateIsCutToTheLimit) {
   const std::wstring small = L"{\\rtf1 small}";
   EXPECT_EQ(PreviewRtfToShow(small), small);
-  const std::wstring large = L"{\\rtf1 " + std::wstring(1200 * 1024, L'x') + L"}";
+  std::wstring large = L"{\\rtf1 ";
+  while (large.size() < 1200 * 1024) large += std::wstring(1000, L'x') + L"\\par ";
   EXPECT_EQ(PreviewRtfToShow(large), large.substr(0, kPreviewRtfLimit));
+}
+
+TEST(PreviewChoiceTest, AnExpandedTemplateShowsTheStartOfALongParagraph) {
+  const std::wstring paragraph(kPreviewRtfParagraphLimit + 100, L'x');
+  EXPECT_EQ(PreviewRtfToShow(L"{\\rtf1 " + paragraph + L"\\par b}"),
+            L"{\\rtf1 " + paragraph.substr(0, kPreviewRtfParagraphLimit) + L"...\\par b}");
 }
 
 }  // namespace
