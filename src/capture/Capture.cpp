@@ -1,6 +1,5 @@
 #include "capture/Capture.h"
 
-#include <chrono>
 #include <set>
 
 #include "capture/FolderCapture.h"
@@ -12,24 +11,14 @@
 #include "interpreter/Registry.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Text.h"
 
 namespace zv {
 namespace {
 
-std::wstring TwoDigits(unsigned n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); }
-
-std::wstring NowText() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const auto today = floor<days>(now);
-  const year_month_day date{today};
-  const hh_mm_ss time{floor<minutes>(now - today)};
-  return std::to_wstring(static_cast<int>(date.year())) + L"-" + TwoDigits(static_cast<unsigned>(date.month())) + L"-" +
-         TwoDigits(static_cast<unsigned>(date.day())) + L" " + TwoDigits(time.hours().count()) + L":" +
-         TwoDigits(time.minutes().count()) + L" UTC";
-}
+std::wstring NowText() { return UtcTimeText(SystemClock().UtcSeconds(), TimeOfDay::kMinutes); }
 
 std::wstring WithoutPresetExtension(const std::wstring& path) {
   return AsciiLowerCase(path).ends_with(L".zv") ? path.substr(0, path.size() - 3) : path;

@@ -65,9 +65,7 @@ void ReadKeyTree(RegistryKey& key, const std::wstring& relative, Watch& watch) {
 
 void ReadRegistryState(RegistryService* registry, Watch& watch) {
   if (!registry) return;
-  const size_t sep = watch.path.find(L'\\');
-  const auto key = OpenRegistryKey(*registry, RootKeyFromName(std::wstring_view(watch.path).substr(0, sep)),
-                                   watch.path.substr(sep + 1), kKeyRead);
+  const auto key = OpenRegistryPath(*registry, watch.path, kKeyRead);
   watch.exists = key != nullptr;
   if (key) ReadKeyTree(*key, L"", watch);
 }
@@ -75,8 +73,7 @@ void ReadRegistryState(RegistryService* registry, Watch& watch) {
 }  // namespace
 
 bool NamesRegistryKey(const std::wstring& argument) {
-  const size_t sep = argument.find(L'\\');
-  return sep != std::wstring::npos && FindRegistryRoot(std::wstring_view(argument).substr(0, sep)) != nullptr;
+  return argument.find(L'\\') != std::wstring::npos && SplitRegistryPath(argument).root != nullptr;
 }
 
 std::wstring WithoutDotParts(const std::wstring& path) {

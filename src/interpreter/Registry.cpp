@@ -145,13 +145,7 @@ bool IsReadableData(std::wstring_view data) {
 }  // namespace
 
 std::optional<RegistryValue> ReadValue(RegistryKey* key, const std::wstring& name) {
-  if (!key) return std::nullopt;
-  RegistryValue value;
-  uint32_t size = 0;
-  QueryResult result = key->QueryValue(name, kFirstReadSize, value, size);
-  if (result == QueryResult::kMoreData) result = key->QueryValue(name, size, value, size);
-  if (result != QueryResult::kOk) return std::nullopt;
-  return value;
+  return key ? ReadRegValue(*key, name, kFirstReadSize) : std::nullopt;
 }
 
 bool IsReadableValueLine(std::wstring_view line) {

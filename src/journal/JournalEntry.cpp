@@ -1,26 +1,12 @@
 #include "journal/JournalEntry.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "journal/JournalFolder.h"
+#include "platform/Clock.h"
 #include "platform/PathKeys.h"
 
 namespace zv {
-
-std::wstring UtcTimeText() {
-  using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
-  const auto day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss time{now - day};
-  wchar_t text[40];
-  std::swprintf(text, std::size(text), L"%04d-%02u-%02u %02ld:%02ld:%02ld UTC", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                static_cast<long>(time.seconds().count()));
-  return text;
-}
 
 JournalEntry::JournalEntry(FileSystem& store, JournalSettings settings, std::wstring presetPath, std::wstring title)
     : store_(store),
@@ -50,7 +36,7 @@ bool JournalEntry::Open() {
   folder_ = EntryFolder(settings_.folder, id);
   const std::string header = FormatJournalLine({JournalKind::kPreset, {presetPath_}}) +
                              FormatJournalLine({JournalKind::kTitle, {title_}}) +
-                             FormatJournalLine({JournalKind::kTime, {UtcTimeText()}});
+                             FormatJournalLine({JournalKind::kTime, {UtcTimeText(SystemClock().UtcSeconds(), TimeOfDay::kSeconds)}});
   if (!store_.CreateFolder(folder_) || !(manifest_ = store_.OpenAppendFile(folder_ + kManifestName))) {
     Problem(L"Journal: the entry " + HostSeparators(folder_) + L" cannot be written; this cannot be undone.");
     return false;

@@ -100,7 +100,4 @@ class JournalEntry {
   std::vector<std::wstring> watched_;
 };
 
-// The time now in UTC, "2026-12-15 14:30:05 UTC".
-std::wstring UtcTimeText();
-
 }  // namespace zv

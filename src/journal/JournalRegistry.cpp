@@ -7,15 +7,13 @@
 namespace zv {
 namespace {
 
-constexpr wchar_t kRegFileHead[] = L"Windows Registry Editor Version 5.00\r\n\r\n";
 
 bool ParseKeyValues(std::string_view bytes, const std::wstring& path,
                     std::vector<std::pair<std::wstring, RegistryValue>>& values) {
   RegHive hive;
-  const size_t sep = path.find(L'\\');
-  const RegistryRootName* root = FindRegistryRoot(path.substr(0, sep));
-  if (!root || !ParseRegFile(bytes, hive)) return false;
-  const auto node = RegHive::Find(hive.Root(root->key), sep == std::wstring::npos ? L"" : path.substr(sep + 1));
+  const RegistryPath parts = SplitRegistryPath(path);
+  if (!parts.root || !ParseRegFile(bytes, hive)) return false;
+  const auto node = RegHive::Find(hive.Root(parts.root->key), parts.rest);
   if (!node) return false;
   values = node->values;
   return true;
@@ -24,7 +22,7 @@ bool ParseKeyValues(std::string_view bytes, const std::wstring& path,
 }  // namespace
 
 std::string RegKeyFile(const std::wstring& path, RegistryKey& key) {
-  std::wstring text = std::wstring(kRegFileHead) + L"[" + path + L"]\r\n";
+  std::wstring text = std::wstring(kRegFileHeader) + L"\r\n\r\n[" + path + L"]\r\n";
   for (const std::wstring& name : key.ValueNames().value_or(std::vector<std::wstring>{}))
     if (const auto value = ReadRegValue(key, name)) text += FormatRegValueLine(name, *value);
   return WideToUtf8(text + L"\r\n");

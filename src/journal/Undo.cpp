@@ -136,11 +136,10 @@ class Undoer {
   }
 
   std::unique_ptr<RegistryKey> CreateRegistryPath(const std::wstring& path) {
-    const size_t sep = path.find(L'\\');
-    const RegistryRootName* root = FindRegistryRoot(path.substr(0, sep));
-    auto key = root && registry_ ? registry_->RootKey(root->key) : nullptr;
-    if (!key || sep == std::wstring::npos) return key;
-    return key->CreateKey(path.substr(sep + 1));
+    const RegistryPath parts = SplitRegistryPath(path);
+    auto key = parts.root && registry_ ? registry_->RootKey(parts.root->key) : nullptr;
+    if (!key || parts.rest.empty()) return key;
+    return key->CreateKey(parts.rest);
   }
 
   void RestoreValue(const std::wstring& path, const std::wstring& name, const std::wstring& line) {

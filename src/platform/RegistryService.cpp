@@ -3,23 +3,32 @@
 #include "platform/Text.h"
 
 namespace zv {
-namespace {
-
-wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-
-bool SameAsciiNoCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
 const RegistryRootName* FindRegistryRoot(std::wstring_view name) {
   for (const RegistryRootName& root : kRegistryRoots)
-    if (SameAsciiNoCase(name, root.longName) || SameAsciiNoCase(name, root.shortName)) return &root;
+    if (SameTextNoCase(name, root.longName, AsciiCharToLower) || SameTextNoCase(name, root.shortName, AsciiCharToLower))
+      return &root;
   return nullptr;
+}
+
+RegistryPath SplitRegistryPath(std::wstring_view path) {
+  const size_t sep = path.find(L'\\');
+  return {FindRegistryRoot(path.substr(0, sep)), sep == path.npos ? std::wstring() : std::wstring(path.substr(sep + 1))};
+}
+
+std::unique_ptr<RegistryKey> OpenRegistryPath(RegistryService& registry, const std::wstring& path, uint32_t access) {
+  const RegistryPath parts = SplitRegistryPath(path);
+  auto key = parts.root ? registry.RootKey(parts.root->key) : nullptr;
+  if (!key || parts.rest.empty()) return key;
+  return key->OpenKey(parts.rest, access);
+}
+
+std::optional<RegistryValue> ReadRegValue(RegistryKey& key, const std::wstring& name, uint32_t firstSize) {
+  RegistryValue value;
+  uint32_t size = 0;
+  QueryResult result = key.QueryValue(name, firstSize, value, size);
+  if (result == QueryResult::kMoreData) result = key.QueryValue(name, size, value, size);
+  if (result != QueryResult::kOk) return std::nullopt;
+  return value;
 }
 
 int HexDigitValue(wchar_t c) {

@@ -117,4 +117,19 @@ class RegistryService {
 // named by ZARVO_REGISTRY, else registry.reg in the program folder.
 std::unique_ptr<RegistryService> NewSystemRegistryService(const HostContext& host);
 
+// A key path "ROOT\rest" split at its first backslash: the root it names
+// (nullptr for none) and the rest ("" for the root itself).
+struct RegistryPath {
+  const RegistryRootName* root;
+  std::wstring rest;
+};
+RegistryPath SplitRegistryPath(std::wstring_view path);
+
+// Opens "ROOT\key\sub" with `access`; nullptr when it is missing.
+std::unique_ptr<RegistryKey> OpenRegistryPath(RegistryService& registry, const std::wstring& path, uint32_t access);
+
+// A whole value, however long, asked for first with room for `firstSize`
+// bytes; nothing when it is missing or unreadable.
+std::optional<RegistryValue> ReadRegValue(RegistryKey& key, const std::wstring& name, uint32_t firstSize = 0);
+
 }  // namespace zv

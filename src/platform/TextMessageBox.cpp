@@ -61,19 +61,6 @@ std::wstring ButtonLine(uint32_t style) {
   return line + L"\n";
 }
 
-std::wstring TrimBlanks(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(L" \t\r\n");
-  if (first == std::wstring::npos) return {};
-  return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
-
-bool SameLetters(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharToLower(a[i]) != CharToLower(b[i])) return false;
-  return true;
-}
-
 void Write(std::FILE* out, const std::wstring& text) {
   std::fputs(WideToUtf8(text).c_str(), out);
   std::fflush(out);
@@ -108,11 +95,11 @@ std::wstring FormatMessageBox(const std::wstring& text, const std::wstring& capt
 }
 
 int ButtonOfAnswer(const std::wstring& answer, uint32_t style) {
-  const std::wstring word = TrimBlanks(answer);
+  const std::wstring_view word = TrimBlanks(answer);
   if (word.empty()) return static_cast<int>(MessageBoxDefaultButton(style));
   const auto buttons = MessageBoxButtons(style);
   for (size_t i = 0; i < buttons.size(); ++i)
-    if (SameLetters(word, buttons[i]) || SameLetters(word, buttons[i].substr(0, 1))) return static_cast<int>(i);
+    if (SameTextNoCase(word, buttons[i]) || SameTextNoCase(word, buttons[i].substr(0, 1))) return static_cast<int>(i);
   return -1;
 }
 

@@ -64,21 +64,4 @@ std::unique_ptr<RegistryKey> WatchedRootKey(RegistryService& inner, uint32_t roo
   return key;
 }
 
-std::unique_ptr<RegistryKey> OpenRegistryPath(RegistryService& registry, const std::wstring& path, uint32_t access) {
-  const size_t sep = path.find(L'\\');
-  const RegistryRootName* root = FindRegistryRoot(path.substr(0, sep));
-  auto key = root ? registry.RootKey(root->key) : nullptr;
-  if (!key || sep == std::wstring::npos) return key;
-  return key->OpenKey(path.substr(sep + 1), access);
-}
-
-std::optional<RegistryValue> ReadRegValue(RegistryKey& key, const std::wstring& name) {
-  RegistryValue value;
-  uint32_t size = 0;
-  QueryResult result = key.QueryValue(name, 0, value, size);
-  if (result == QueryResult::kMoreData) result = key.QueryValue(name, size, value, size);
-  if (result != QueryResult::kOk) return std::nullopt;
-  return value;
-}
-
 }  // namespace zv

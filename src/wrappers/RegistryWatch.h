@@ -24,10 +24,5 @@ class RegistryWatcher {
 // every change made through it and the keys opened from it.
 std::unique_ptr<RegistryKey> WatchedRootKey(RegistryService& inner, uint32_t root, RegistryWatcher& watcher);
 
-// Opens "ROOT\key\sub" with `access`; nullptr when it is missing.
-std::unique_ptr<RegistryKey> OpenRegistryPath(RegistryService& registry, const std::wstring& path, uint32_t access);
-
-// A whole value, however long; nothing when it is missing or unreadable.
-std::optional<RegistryValue> ReadRegValue(RegistryKey& key, const std::wstring& name);
 
 }  // namespace zv

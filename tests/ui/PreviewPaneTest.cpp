@@ -9,6 +9,7 @@
 
 #include <richedit.h>
 
+#include "platform/Text.h"
 #include "windowrules/PreviewChoice.h"
 #include "support/AppFixture.h"
 #include "ui/PictureFiles.h"

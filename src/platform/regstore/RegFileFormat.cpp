@@ -8,7 +8,6 @@
 namespace zv {
 namespace {
 
-constexpr std::wstring_view kHeader = L"Windows Registry Editor Version 5.00";
 constexpr std::wstring_view kNewLine = L"\r\n";
 // Where a line of hex data is broken, as regedit breaks it.
 constexpr size_t kWrapColumn = 76;
@@ -127,7 +126,7 @@ class Parser {
 
   bool ReadHeader() {
     while (TrimBlanks(lines_[next_]).empty()) ++next_;
-    return TrimBlanks(lines_[next_++]) == kHeader;
+    return TrimBlanks(lines_[next_++]) == kRegFileHeader;
   }
 
   bool ParseLine(std::wstring_view line) {
@@ -296,7 +295,7 @@ std::wstring RegValueLine(const std::wstring& name, const RegistryValue& value) 
 
 // Read as the only line of a key in a file, so it follows the file's rules.
 bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue& value) {
-  const std::wstring text = std::wstring(kHeader) + L"\r\n\r\n[HKEY_CURRENT_USER\\v]\r\n" + std::wstring(line) + L"\r\n";
+  const std::wstring text = std::wstring(kRegFileHeader) + L"\r\n\r\n[HKEY_CURRENT_USER\\v]\r\n" + std::wstring(line) + L"\r\n";
   RegHive hive;
   if (!Parser(text, hive).Run()) return false;
   const auto node = RegHive::Find(hive.Root(FindRegistryRoot(L"HKEY_CURRENT_USER")->key), L"v");
@@ -307,7 +306,7 @@ bool ParseRegValueLine(std::wstring_view line, std::wstring& name, RegistryValue
 }
 
 std::string FormatRegFile(const RegHive& hive) {
-  std::wstring text = std::wstring(kHeader) + std::wstring(kNewLine) + std::wstring(kNewLine);
+  std::wstring text = std::wstring(kRegFileHeader) + std::wstring(kNewLine) + std::wstring(kNewLine);
   for (const RegistryRootName& root : kRegistryRoots) AppendTree(text, root.longName, *hive.Root(root.key), true);
   return "\xFF\xFE" + WideToUtf16(text);
 }

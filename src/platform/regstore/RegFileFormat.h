@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// The first line of every .reg file.
+inline constexpr std::wstring_view kRegFileHeader = L"Windows Registry Editor Version 5.00";
+
 // Reads a whole file (UTF-16LE with a mark, or UTF-8) into `hive`. An empty
 // file is an empty registry. Blank lines and ";" comments are skipped; "[-key]" and "name"=- delete, as on
 // import. False when any line is not understood or a key lies deeper than
