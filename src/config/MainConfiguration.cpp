@@ -1,7 +1,6 @@
 #include "config/MainConfiguration.h"
 
 #include "config/ConfigDocument.h"
-#include "config/OptionBindings.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Console.h"
@@ -10,7 +9,6 @@ namespace zv {
 namespace {
 
 constexpr wchar_t kConfigurationSection[] = L"Configuration";
-constexpr wchar_t kDefaultExternalEditor[] = L"notepad.exe";
 
 // --- saving ---
 
@@ -54,29 +52,6 @@ std::wstring TextToWrite(const OptionBinding& row, const SaveInput& in) {
   }
 }
 
-}  // namespace
-
-std::wstring DefaultPresetsDirectory(const HostContext& host) { return host.programFolder + L"Presets" + kSep; }
-
-std::wstring DefaultLanguagesDirectory(const HostContext& host) { return host.programFolder + L"Languages" + kSep; }
-
-std::wstring ResolveMainFolder(const std::wstring& setting, const std::wstring& defaultFolder,
-                               const HostContext& host) {
-  if (setting.empty()) return defaultFolder;
-  return IncludeTrailingSeparator(IsAbsolutePath(setting) ? setting : host.programFolder + setting);
-}
-
-std::wstring ResolveExternalEditor(const std::wstring& setting, const HostContext& host) {
-  if (setting.empty()) return kDefaultExternalEditor;
-  std::wstring editor = setting;
-  ResolvePath(L"", L"", L"", editor, host.env());
-  return editor;
-}
-
-namespace {
-
-constexpr wchar_t kJournalKeepKey[] = L"JournalKeep";
-
 bool StartsWithNumber(std::wstring_view text) {
   if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) text.remove_prefix(1);
   return !text.empty() && text[0] >= L'0' && text[0] <= L'9';
@@ -85,11 +60,11 @@ bool StartsWithNumber(std::wstring_view text) {
 // A journal size that is no number keeps the default, where the rule for
 // numbers would give 0 and turn the journal off unnoticed.
 void KeepJournalSizeANumber(TXIniDocument& doc, TMainConfiguration& config) {
+  const OptionBinding& row = Binding(Option::kJournalKeep);
   std::wstring text;
-  if (doc.ReadCurrentValue(kJournalKeepKey, text) != ReadStatus::kFound || StartsWithNumber(text)) return;
-  for (const OptionBinding& row : OptionBindings())
-    if (std::wstring_view(row.key) == kJournalKeepKey) config.JournalKeep = row.defaultNumber;
-  WriteStderr(L"zarvo: " + std::wstring(kJournalKeepKey) + L"=" + text + L" in " + kConfigFileName +
+  if (doc.ReadCurrentValue(row.key, text) != ReadStatus::kFound || StartsWithNumber(text)) return;
+  config.JournalKeep = row.defaultNumber;
+  WriteStderr(L"zarvo: " + std::wstring(row.key) + L"=" + text + L" in " + kConfigFileName +
               L" is not a number; the journal keeps " + IntToStr(config.JournalKeep) + L" entries\n");
 }
 

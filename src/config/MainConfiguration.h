@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "config/OptionBindings.h"
 #include "config/WindowPlacement.h"
 #include "config/ZvTypeDefs.h"
 #include "foundation/XIniFile.h"
@@ -25,18 +26,6 @@ TMainConfiguration ReadMainConfiguration(TXIniDocument& doc, const HostContext& 
 // Settings that hold nothing but DefaultDirectory = the program folder, and
 // forbid nothing: the context of free presets and presets applied by file.
 std::shared_ptr<TMainSettings> NewEmptyMainSettings(const HostContext& host);
-
-// The folder rule of PresetsDirectory, LanguagesDirectory,
-// FreePresetsDirectory and DefaultDirectory: empty gives `defaultFolder`; a
-// relative value is put under the program folder; a separator is appended.
-// Environment variables are not expanded.
-std::wstring ResolveMainFolder(const std::wstring& setting, const std::wstring& defaultFolder,
-                               const HostContext& host);
-std::wstring DefaultPresetsDirectory(const HostContext& host);
-std::wstring DefaultLanguagesDirectory(const HostContext& host);
-// Environment variables expanded; a relative name is left for the system's
-// program search; empty gives the default editor.
-std::wstring ResolveExternalEditor(const std::wstring& setting, const HostContext& host);
 
 // True when LanguageLCID is one of the comma-separated RussianSpeakingLCIDs
 // (exact text, entries not trimmed). A true answer is cached in the

@@ -152,8 +152,7 @@ void MainUnit::BuildInformationPanel(ui::Panel& page) {
   authorCaption_.Create(caption);
   auto name = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kFill);
   authorName_.Create(name);
-  authorFont_ = ui::MakeFont({L"Tahoma", 11, RUSSIAN_CHARSET});
-  authorName_.SetFont(authorFont_.get());
+  authorName_.SetOwnFont({L"Tahoma", 11, RUSSIAN_CHARSET});
 
   auto text = ui::DockedIn<ui::EditArgs>(informationPanel_, ui::Dock::kFill);
   text.multiLine = true;
@@ -216,7 +215,7 @@ void MainUnit::ApplySettingsToWindow(bool first) {
     GetWindowRect(window_.hwnd(), &r);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     SetWindowPos(window_.hwnd(), nullptr, std::max(r.left, work.left), std::max(r.top, work.top),
-                 ui::ScaleForDpi(540), ui::ScaleForDpi(460), SWP_NOZORDER | SWP_NOACTIVATE);
+                 window_.Scale(540), window_.Scale(460), SWP_NOZORDER | SWP_NOACTIVATE);
     window_.onSize = [this] { OnResized(); };
   }
   // The Options page's fill marks the options it shows.
@@ -376,7 +375,7 @@ void MainUnit::ShowNodeInformation() {
   const TNodeInformation info = NodeInformation(records->category.get(), bold ? nullptr : records->preset.get());
   applyButton_.SetEnabled(info.applyEnabled);
   authorName_.SetText(info.author);
-  authorBar_.SetDockSize(ui::ScaleForDpi(info.authorBarHeight));
+  authorBar_.SetDockSize(authorBar_.Scale(info.authorBarHeight));
   authorBar_.SetVisible(info.authorBarVisible);
   authorCaption_.SetVisible(info.authorCaptionVisible);
   description_.SetText(info.description);

@@ -145,7 +145,6 @@ class MainUnit {
   ui::Splitter informationSplitter_;
   PreviewPane previewArea_;
   std::unique_ptr<ProgressWindow> progress_;
-  win::OwnedFont authorFont_;
   win::OwnedMenu contextMenu_;
 
   CatalogueTree catalogue_;

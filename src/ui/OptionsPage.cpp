@@ -19,33 +19,42 @@ constexpr int kCheckBoxHeight = 19;
 constexpr int kBrowseWidth = 23;
 constexpr ui::Margins kGroupPadding{8, 18, 8, 0};
 
-struct PathFieldInfo {
-  const wchar_t* key;
-  std::wstring TMainConfiguration::* setting;
-  std::wstring TMainConfiguration::* resolved;
-  OptionControl label;
-  OptionControl edit;
-  bool folder;  // else the editor program
+// The page's groups, top to bottom: each as high as its rows, plus the
+// space below them. The main group sets each folder and switch in a panel
+// a little higher than the row.
+struct GroupLayout {
+  OptionGroup group;
+  LanguageText caption;
+  int bottomSpace;
+  bool spaced;
+};
+constexpr GroupLayout kGroups[] = {
+    {OptionGroup::kLanguage, ltLanguageGroup, 12, false}, {OptionGroup::kMain, ltMainGroup, 11, true},
+    {OptionGroup::kGui, ltGuiGroup, 5, false},           {OptionGroup::kEditor, ltEditorGroup, 10, false},
+    {OptionGroup::kProcesses, ltProcessesGroup, 5, false}, {OptionGroup::kForbiddance, ltForbiddanceGroup, 8, false},
 };
 
-// In the order of OptionsPage::PathField.
-constexpr PathFieldInfo kPathFields[] = {
-    {L"LanguagesDirectory", &TMainConfiguration::LanguagesDirectorySetting, &TMainConfiguration::LanguagesDirectory,
-     OptionControl::kLanguagesFolderLabel, OptionControl::kLanguagesFolderEdit, true},
-    {L"PresetsDirectory", &TMainConfiguration::PresetsDirectorySetting, &TMainConfiguration::PresetsDirectory,
-     OptionControl::kCategoriesFolderLabel, OptionControl::kCategoriesFolderEdit, true},
-    {L"FreePresetsDirectory", &TMainConfiguration::FreePresetsDirectorySetting,
-     &TMainConfiguration::FreePresetsDirectory, OptionControl::kFreePresetsFolderLabel,
-     OptionControl::kFreePresetsFolderEdit, true},
-    {L"ExternalEditor", &TMainConfiguration::ExternalEditorSetting, &TMainConfiguration::ExternalEditor,
-     OptionControl::kExternalEditorLabel, OptionControl::kExternalEditorEdit, false},
-    {L"JournalDirectory", &TMainConfiguration::JournalDirectorySetting, &TMainConfiguration::JournalDirectory,
-     OptionControl::kJournalFolderLabel, OptionControl::kJournalFolderEdit, true},
+// The height of a row of each kind, and of its panel in a spaced group (0: no panel).
+struct RowLayout {
+  OptionControlKind kind;
+  int height;
+  int spacedHeight;
+};
+constexpr RowLayout kRowLayouts[] = {
+    {OptionControlKind::kFolder, kLabelHeight + kRowHeight + kResolvedHeight, 60},
+    {OptionControlKind::kFile, kLabelHeight + kRowHeight + kResolvedHeight, 60},
+    {OptionControlKind::kSwitch, kCheckBoxHeight, 26},
+    {OptionControlKind::kNumber, kLabelHeight + kRowHeight, 0},
+    {OptionControlKind::kList, 3 * kRowHeight, 0},
+    {OptionControlKind::kText, kLabelHeight + kRowHeight, 0},
+    {OptionControlKind::kActionBoxes, 76, 0},
 };
 
-// The boxes whose click action filling runs (it marks their keys and
-// applies "Stay on top" to the window).
-constexpr const wchar_t* kSwitchesClickedByFilling[] = {L"TopMost", L"AutoClose", L"ShowProgress"};
+const RowLayout& LayoutOf(OptionControlKind kind) {
+  for (const RowLayout& layout : kRowLayouts)
+    if (layout.kind == kind) return layout;
+  return kRowLayouts[0];
+}
 
 // Captions of the six forbidden-action boxes, in mask order (the order the
 // lists run): the [PostActions] column repeats the texts in reverse.
@@ -55,16 +64,7 @@ constexpr LanguageText kForbiddenCaptions[] = {ltInMainConfig, ltInCategory, ltI
 }  // namespace
 
 OptionsPage::OptionsPage(AppContext& app, OptionsPageHost host)
-    : browseFolder(BrowseForFolder),
-      pickEditor(PickProgramFile),
-      app_(app),
-      host_(std::move(host)),
-      switches_{{{L"ShowFreePresets", OptionControl::kShowFreePresets, {}},
-                 {L"TopMost", OptionControl::kStayOnTop, {}},
-                 {L"ShowProgress", OptionControl::kKeepProgressOpen, {}},
-                 {L"AutoClose", OptionControl::kCloseAfterApplying, {}},
-                 {L"TerminateAfterWait", OptionControl::kTerminateProcess, {}},
-                 {L"KeepLayout", OptionControl::kKeepLayout, {}}}} {}
+    : browseFolder(BrowseForFolder), pickEditor(PickProgramFile), app_(app), host_(std::move(host)) {}
 
 void OptionsPage::Build(ui::Panel& page) {
   ui::ScrollAreaArgs area;
@@ -72,14 +72,12 @@ void OptionsPage::Build(ui::Panel& page) {
   area.dock = ui::Dock::kFill;
   area.padding = {4, 4, 4, 4};
   area_.Create(area);
-  ShowHelpOn(area_, OptionControl::kPage);
-  BuildLocalization();
-  BuildMain();
-  BuildGui();
-  BuildEditor();
-  BuildProcesses();
-  BuildHiddenGroups();
-  BuildForbiddance();
+  ShowHelpOn(area_, 0);
+  for (const GroupLayout& group : kGroups) {
+    // The two hidden groups keep their place before the forbidden actions.
+    if (group.group == OptionGroup::kForbiddance) BuildHiddenGroups();
+    BuildGroup(group.group, group.caption, group.bottomSpace, group.spaced);
+  }
 }
 
 // --- building blocks ---
@@ -93,7 +91,7 @@ ui::GroupBox& OptionsPage::AddGroup(int height, LanguageText caption, bool visib
   args.visible = visible;
   groups_.push_back(std::make_unique<ui::GroupBox>());
   groups_.back()->Create(args);
-  if (caption != kLanguageTextCount) captions_.push_back({groups_.back().get(), nullptr, caption});
+  if (caption != kLanguageTextCount) captions_.push_back({groups_.back().get(), {}, caption});
   return *groups_.back();
 }
 
@@ -109,8 +107,7 @@ ui::Panel& OptionsPage::AddPanel(ui::Control& parent, ui::Dock dock, int size) {
 
 // A control at the top of `parent` whose caption comes from the language.
 template <typename Args, typename Captioned>
-void OptionsPage::AddCaptioned(Captioned& control, ui::Control& parent, int height, OptionControl help,
-                               Caption caption) {
+void OptionsPage::AddCaptioned(Captioned& control, ui::Control& parent, int height, int help, Caption caption) {
   Args args;
   args.parent = &parent;
   args.dock = ui::Dock::kTop;
@@ -121,8 +118,8 @@ void OptionsPage::AddCaptioned(Captioned& control, ui::Control& parent, int heig
   ShowHelpOn(control, help);
 }
 
-void OptionsPage::AddLabel(ui::Label& label, ui::Control& parent, OptionControl help, Caption caption) {
-  AddCaptioned<ui::LabelArgs>(label, parent, kLabelHeight, help, caption);
+void OptionsPage::AddLabel(ui::Label& label, ui::Control& parent, const OptionBinding& row) {
+  AddCaptioned<ui::LabelArgs>(label, parent, kLabelHeight, row.helpTopic, {nullptr, row.label, kLanguageTextCount});
 }
 
 // Read-only boxes show what the program made of a setting: only copying
@@ -137,148 +134,133 @@ void OptionsPage::AddReadOnlyBox(ui::Edit& box, ui::Control& parent, ui::Dock do
   args.centred = centred;
   args.backgroundColour = COLOR_BTNFACE;
   box.Create(args);
-  ShowHelpOn(box, OptionControl::kResolvedBox);
+  ShowHelpOn(box, 0);
 }
 
-void OptionsPage::AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionControl help, Caption caption) {
+void OptionsPage::AddCheckBox(ui::CheckBox& box, ui::Control& parent, int help, Caption caption) {
   AddCaptioned<ui::CheckBoxArgs>(box, parent, kCheckBoxHeight, help, caption);
 }
 
-// A digits-only box at the left of its row.
-void OptionsPage::AddNumberBox(ui::Edit& box, ui::Control& row, OptionControl help, std::function<void()> onChange,
-                               std::function<void()> onFocusLost) {
-  ui::EditArgs args;
-  args.parent = &row;
-  args.dock = ui::Dock::kLeft;
-  args.size = 45;
-  args.digitsOnly = true;
-  args.centred = true;
-  args.backgroundColour = COLOR_WINDOW;
-  args.onChange = std::move(onChange);
-  args.onFocusLost = std::move(onFocusLost);
-  box.Create(args);
-  ShowHelpOn(box, help);
+// --- the groups and their rows, one function per kind ---
+
+void OptionsPage::BuildGroup(OptionGroup group, LanguageText caption, int bottomSpace, bool spaced) {
+  const std::vector<const OptionBinding*> rows = OptionRowsOf(group);
+  int height = kGroupPadding.top + bottomSpace;
+  for (const OptionBinding* row : rows) {
+    const RowLayout& layout = LayoutOf(row->control);
+    height += spaced && layout.spacedHeight ? layout.spacedHeight : layout.height;
+  }
+  ui::GroupBox& box = AddGroup(height, caption);
+  for (const OptionBinding* row : rows) {
+    const int panel = spaced ? LayoutOf(row->control).spacedHeight : 0;
+    AddRow(*row, panel ? static_cast<ui::Control&>(AddPanel(box, ui::Dock::kTop, panel)) : box);
+  }
 }
 
-void OptionsPage::AddSwitch(SwitchControl& entry, ui::Control& parent) {
-  AddCheckBox(entry.box, parent, entry.help, {nullptr, FindOptionBinding(entry.key), kLanguageTextCount});
-  entry.box.onClick = [this, &entry] { OnSwitchClicked(entry); };
+void OptionsPage::AddRow(const OptionBinding& row, ui::Control& parent) {
+  switch (row.control) {
+    case OptionControlKind::kFolder:
+    case OptionControlKind::kFile: return AddPathRow(row, parent);
+    case OptionControlKind::kSwitch: return AddSwitch(row, parent);
+    case OptionControlKind::kNumber: return AddNumberRow(row, parent);
+    case OptionControlKind::kList: return AddLanguageList(row, parent);
+    case OptionControlKind::kText: return AddTextRow(row, parent);
+    case OptionControlKind::kActionBoxes: return AddActionBoxes(row, parent);
+    case OptionControlKind::kNone: return;
+  }
+}
+
+void OptionsPage::AddSwitch(const OptionBinding& row, ui::Control& parent) {
+  ui::CheckBox& box = Row(row.id).box;
+  AddCheckBox(box, parent, row.helpTopic, {nullptr, row.label, kLanguageTextCount});
+  box.onClick = [this, &row] { OnSwitchClicked(row); };
 }
 
 // Label, then a row of the edit and "...", then the resolved box.
-void OptionsPage::AddPathRow(PathField field, ui::Control& parent) {
-  const PathFieldInfo& info = kPathFields[field];
-  PathControls& c = paths_[field];
-  AddLabel(c.label, parent, info.label, {nullptr, FindOptionBinding(info.key), kLanguageTextCount});
-  ui::PanelArgs row;
-  row.parent = &parent;
-  row.dock = ui::Dock::kTop;
-  row.size = kRowHeight;
-  c.row.Create(row);
+void OptionsPage::AddPathRow(const OptionBinding& row, ui::Control& parent) {
+  RowControls& c = Row(row.id);
+  AddLabel(c.label, parent, row);
+  c.row.Create(ui::DockedIn<ui::PanelArgs>(parent, ui::Dock::kTop, kRowHeight));
   ui::ButtonArgs browse;
   browse.parent = &c.row;
   browse.dock = ui::Dock::kRight;
   browse.size = kBrowseWidth;
   browse.text = L"...";
-  browse.onClick = [this, field] { OnBrowse(field); };
+  browse.onClick = [this, &row] { OnBrowse(row); };
   c.browse.Create(browse);
-  ShowHelpOn(c.browse, info.edit);
+  ShowHelpOn(c.browse, row.helpTopic);
   ui::EditArgs edit;
   edit.parent = &c.row;
   edit.dock = ui::Dock::kFill;
   edit.backgroundColour = COLOR_WINDOW;
-  edit.onChange = [this, field] { OnPathChanged(field); };
+  edit.onChange = [this, &row] { OnPathChanged(row); };
   c.edit.Create(edit);
-  ShowHelpOn(c.edit, info.edit);
+  ShowHelpOn(c.edit, row.helpTopic);
   AddReadOnlyBox(c.resolved, parent, ui::Dock::kTop, kResolvedHeight);
 }
 
-void OptionsPage::ShowHelpOn(ui::Control& control, OptionControl help) {
-  control.onMouseEnter = [this, help] {
-    if (host_.showHelp) host_.showHelp(HelpTopicOf(help));
-  };
+// Label, then a digits-only box at the left of its row and its unit.
+void OptionsPage::AddNumberRow(const OptionBinding& row, ui::Control& parent) {
+  RowControls& c = Row(row.id);
+  AddLabel(c.label, parent, row);
+  ui::Panel& line = AddPanel(parent, ui::Dock::kTop, kRowHeight);
+  ui::EditArgs args;
+  args.parent = &line;
+  args.dock = ui::Dock::kLeft;
+  args.size = 45;
+  args.digitsOnly = true;
+  args.centred = true;
+  args.backgroundColour = COLOR_WINDOW;
+  args.onChange = [this, &row] { StoreOptionNumber(*app_.MainSettings, row.id, Row(row.id).edit.Text()); };
+  if (row.hook == OptionHook::kMarkWhenLeft)
+    args.onFocusLost = [this, &row] { Row(row.id).edit.SetText(LeaveOptionNumber(*app_.MainSettings, row.id)); };
+  c.edit.Create(args);
+  ShowHelpOn(c.edit, row.helpTopic);
+  if (!row.unit.section) return;
+  ui::LabelArgs unit;
+  unit.parent = &line;
+  unit.dock = ui::Dock::kLeft;
+  unit.size = 65;
+  unit.margins = {5, 2, 0, 2};
+  unit.centreVertically = true;
+  c.unit.Create(unit);
+  captions_.push_back({&c.unit, row.unit, kLanguageTextCount});
+  ShowHelpOn(c.unit, row.helpTopic);
 }
 
-// --- the groups, top to bottom ---
-
-void OptionsPage::BuildLocalization() {
-  ui::GroupBox& group = AddGroup(149, ltLanguageGroup);
-  // The list's window reaches down over its open list; a panel of the
-  // closed box's height keeps that part from covering the rows below.
+// The list's window reaches down over its open list; a panel of the closed
+// box's height keeps that part from covering the rows below. Two rows of
+// read-only boxes tell about the language file.
+void OptionsPage::AddLanguageList(const OptionBinding& row, ui::Control& parent) {
   ui::ComboBoxArgs list;
-  list.parent = &AddPanel(group, ui::Dock::kTop, kRowHeight);
+  list.parent = &AddPanel(parent, ui::Dock::kTop, kRowHeight);
   list.dock = ui::Dock::kFill;
-  list.onSelectionChanged = [this] { OnLanguageChosen(); };
+  list.onSelectionChanged = [this, &row] { OnLanguageChosen(row); };
   languageList_.Create(list);
-  ShowHelpOn(languageList_, OptionControl::kLanguageList);
+  ShowHelpOn(languageList_, row.helpTopic);
 
-  ui::Panel& nameRow = AddPanel(group, ui::Dock::kTop, kRowHeight);
+  ui::Panel& nameRow = AddPanel(parent, ui::Dock::kTop, kRowHeight);
   AddReadOnlyBox(languageLcid_, nameRow, ui::Dock::kRight, 40, true);
   AddReadOnlyBox(languageName_, nameRow, ui::Dock::kFill, 0);
-  ui::Panel& authorRow = AddPanel(group, ui::Dock::kTop, kRowHeight);
+  ui::Panel& authorRow = AddPanel(parent, ui::Dock::kTop, kRowHeight);
   AddReadOnlyBox(languageModified_, authorRow, ui::Dock::kRight, 80, true);
   AddReadOnlyBox(languageAuthor_, authorRow, ui::Dock::kFill, 0);
-  for (ui::Edit* box : {&languageLcid_, &languageName_, &languageModified_, &languageAuthor_})
-    ShowHelpOn(*box, OptionControl::kLanguageInfoBox);
-  AddPathRow(pfLanguages, group);
 }
 
-void OptionsPage::BuildMain() {
-  ui::GroupBox& group = AddGroup(299, ltMainGroup);
-  for (PathField field : {pfCategories, pfFreePresets}) AddPathRow(field, AddPanel(group, ui::Dock::kTop, 60));
-  AddSwitch(switches_[0], AddPanel(group, ui::Dock::kTop, 26));
-  AddPathRow(pfJournal, AddPanel(group, ui::Dock::kTop, 60));
-  AddLabel(journalKeepLabel_, group, OptionControl::kJournalKeepLabel,
-           {nullptr, FindOptionBinding(L"JournalKeep"), kLanguageTextCount});
-  AddNumberBox(journalKeep_, AddPanel(group, ui::Dock::kTop, kRowHeight), OptionControl::kJournalKeepEdit,
-               [this] { OnJournalKeepChanged(); }, nullptr);
-  AddSwitch(switches_[5], AddPanel(group, ui::Dock::kTop, 26));
+void OptionsPage::AddTextRow(const OptionBinding& row, ui::Control& parent) {
+  RowControls& c = Row(row.id);
+  AddLabel(c.label, parent, row);
+  auto args = ui::DockedIn<ui::EditArgs>(parent, ui::Dock::kTop, kRowHeight);
+  args.backgroundColour = COLOR_WINDOW;
+  args.onChange = [this, &row] { OnTextChanged(row); };
+  c.edit.Create(args);
+  ShowHelpOn(c.edit, row.helpTopic);
 }
 
-void OptionsPage::BuildGui() {
-  ui::GroupBox& group = AddGroup(99, ltGuiGroup);
-  AddSwitch(switches_[1], group);
-  AddCheckBox(savePosition_, group, OptionControl::kSavePosition,
-              {nullptr, FindOptionBinding(L"GUIRectangle"), kLanguageTextCount});
-  AddSwitch(switches_[2], group);
-  AddSwitch(switches_[3], group);
-}
-
-void OptionsPage::BuildEditor() { AddPathRow(pfEditor, AddGroup(84, ltEditorGroup)); }
-
-void OptionsPage::BuildProcesses() {
-  ui::GroupBox& group = AddGroup(80, ltProcessesGroup);
-  AddLabel(waitLabel_, group, OptionControl::kWaitLabel,
-           {nullptr, FindOptionBinding(L"CloseProcessWait"), kLanguageTextCount});
-  ui::Panel& row = AddPanel(group, ui::Dock::kTop, kRowHeight);
-  AddNumberBox(
-      wait_, row, OptionControl::kWaitEdit,
-      [this] { Config().CloseProcessWait = NumberFromText(wait_.Text(), Config().CloseProcessWait); },
-      [this] { OnWaitLeft(); });
-  ui::LabelArgs ms;
-  ms.parent = &row;
-  ms.dock = ui::Dock::kLeft;
-  ms.size = 65;
-  ms.margins = {5, 2, 0, 2};
-  ms.centreVertically = true;
-  millisecondsLabel_.Create(ms);
-  captions_.push_back({&millisecondsLabel_, nullptr, ltMilliseconds});
-  ShowHelpOn(millisecondsLabel_, OptionControl::kMillisecondsLabel);
-  AddSwitch(switches_[4], group);
-}
-
-// Kept for files that name them, never shown.
-void OptionsPage::BuildHiddenGroups() {
-  ui::GroupBox& dialogs = AddGroup(44, ltDialogsGroup, false);
-  AddCheckBox(systemDialogs_, dialogs, OptionControl::kSystemDialogs, {nullptr, nullptr, ltSystemDialogs});
-  systemDialogs_.SetChecked(true);
-  systemDialogs_.SetEnabled(false);
-  AddGroup(44, kLanguageTextCount, false);
-}
-
-void OptionsPage::BuildForbiddance() {
-  ui::GroupBox& group = AddGroup(140, ltForbiddanceGroup);
-  ui::Panel& columns = AddPanel(group, ui::Dock::kTop, 76);
+// Two columns, [PreActions] and [PostActions], of three boxes each, with a
+// splitter between them.
+void OptionsPage::AddActionBoxes(const OptionBinding& row, ui::Control& parent) {
+  ui::Panel& columns = AddPanel(parent, ui::Dock::kTop, LayoutOf(row.control).height);
   ui::Panel& left = AddPanel(columns, ui::Dock::kLeft, 108);
   ui::SplitterArgs splitter;
   splitter.parent = &columns;
@@ -288,7 +270,6 @@ void OptionsPage::BuildForbiddance() {
   columnSplitter_.Create(splitter);
   ui::Panel& right = AddPanel(columns, ui::Dock::kFill, 0);
 
-  columnFont_ = ui::MakeFont({L"Microsoft Sans Serif", 10, RUSSIAN_CHARSET, FW_BOLD});
   for (auto [label, column, text] : {std::tuple{&preActionsLabel_, &left, L"[PreActions]"},
                                      std::tuple{&postActionsLabel_, &right, L"[PostActions]"}}) {
     ui::LabelArgs args;
@@ -297,67 +278,78 @@ void OptionsPage::BuildForbiddance() {
     args.size = kLabelHeight;
     args.text = text;
     label->Create(args);
-    label->SetFont(columnFont_.get());
+    label->SetOwnFont({L"Microsoft Sans Serif", 10, RUSSIAN_CHARSET, FW_BOLD});
   }
   for (size_t i = 0; i < forbidden_.size(); ++i) {
     ui::Panel& column = i < forbidden_.size() / 2 ? left : right;
-    AddCheckBox(forbidden_[i], column, OptionControl::kForbiddenActionBox, {nullptr, nullptr, kForbiddenCaptions[i]});
+    AddCheckBox(forbidden_[i], column, row.helpTopic, {nullptr, {}, kForbiddenCaptions[i]});
     forbidden_[i].onClick = [this] { OnForbiddenClicked(); };
   }
-  AddLabel(forbiddenSectionsLabel_, group, OptionControl::kForbiddenSectionsLabel,
-           {nullptr, FindOptionBinding(L"ForbiddenSections"), kLanguageTextCount});
-  ui::EditArgs sections;
-  sections.parent = &group;
-  sections.dock = ui::Dock::kTop;
-  sections.size = kRowHeight;
-  sections.backgroundColour = COLOR_WINDOW;
-  sections.onChange = [this] {
-    StoreForbiddenSections(*app_.MainSettings, app_.State, forbiddenSections_.Text());
+}
+
+void OptionsPage::ShowHelpOn(ui::Control& control, int topic) {
+  control.onMouseEnter = [this, topic] {
+    if (host_.showHelp) host_.showHelp(topic);
   };
-  forbiddenSections_.Create(sections);
-  ShowHelpOn(forbiddenSections_, OptionControl::kForbiddenSectionsEdit);
+}
+
+// Kept for files that name them, never shown.
+void OptionsPage::BuildHiddenGroups() {
+  ui::GroupBox& dialogs = AddGroup(44, ltDialogsGroup, false);
+  // It shares the terminate box's help, as it always did.
+  AddCheckBox(systemDialogs_, dialogs, Binding(Option::kTerminateAfterWait).helpTopic,
+              {nullptr, {}, ltSystemDialogs});
+  systemDialogs_.SetChecked(true);
+  systemDialogs_.SetEnabled(false);
+  AddGroup(44, kLanguageTextCount, false);
 }
 
 // --- filling ---
 
 void OptionsPage::Fill(bool first, int windowHeight) {
   const TMainConfiguration config = Config();
-  // Setting an edit's text runs its change action, which stores the text
-  // again and marks the key.
-  for (size_t i = 0; i < kPathFieldCount; ++i) paths_[i].edit.SetText(config.*kPathFields[i].setting);
-  for (const wchar_t* key : kSwitchesClickedByFilling) FillSwitch(key);
-  if (host_.setTopMost) host_.setTopMost(Config().TopMost);
-  wait_.SetText(IntToStr(config.CloseProcessWait));
-  journalKeep_.SetText(IntToStr(config.JournalKeep));
-  FillSwitch(L"TerminateAfterWait");
-  FillSwitch(L"ShowFreePresets");
-  FillSwitch(L"KeepLayout");
-  const ForbiddenBoxes ticked = ForbiddenBoxesOf(app_.MainSettings->Forbidden);
-  for (size_t i = 0; i < forbidden_.size(); ++i) forbidden_[i].SetChecked(ticked[i]);
-  forbiddenSections_.SetText(app_.MainSettings->Forbidden.GetSectionsText());
+  for (const OptionBinding& row : OptionBindings()) FillRow(row, config);
   MarkOptionsSetByFilling(*app_.MainSettings, app_.State);
-  for (ui::CheckBox& box : forbidden_) box.SetEnabled(!app_.State.ForbiddenActionsOverridden);
-  forbiddenSectionsLabel_.SetEnabled(!app_.State.ForbiddenSectionsOverridden);
-  forbiddenSections_.SetEnabled(!app_.State.ForbiddenSectionsOverridden);
   if (first) area_.SetWheelStep(windowHeight / 20);
 }
 
-void OptionsPage::FillSwitch(const wchar_t* key) {
-  const OptionBinding* row = FindOptionBinding(key);
-  if (!row) return;
-  SwitchBox(key).SetChecked(Config().*std::get<bool TMainConfiguration::*>(row->member));
-}
-
-ui::CheckBox& OptionsPage::SwitchBox(const wchar_t* key) {
-  for (SwitchControl& entry : switches_)
-    if (std::wstring_view(entry.key) == key) return entry.box;
-  return switches_[0].box;
+// Setting an edit's text runs its change action, which stores the text
+// again and marks the key.
+void OptionsPage::FillRow(const OptionBinding& row, const TMainConfiguration& config) {
+  RowControls& c = Row(row.id);
+  switch (row.control) {
+    case OptionControlKind::kFolder:
+    case OptionControlKind::kFile:
+    case OptionControlKind::kNumber: c.edit.SetText(OptionText(row, config)); break;
+    case OptionControlKind::kSwitch:
+      if (const auto* member = std::get_if<bool TMainConfiguration::*>(&row.member)) {
+        c.box.SetChecked(config.*(*member));
+        if (row.hook == OptionHook::kStayOnTop && host_.setTopMost) host_.setTopMost(config.*(*member));
+      }
+      break;
+    case OptionControlKind::kActionBoxes: {
+      const ForbiddenBoxes ticked = ForbiddenBoxesOf(app_.MainSettings->Forbidden);
+      for (size_t i = 0; i < forbidden_.size(); ++i) {
+        forbidden_[i].SetChecked(ticked[i]);
+        forbidden_[i].SetEnabled(!app_.State.ForbiddenActionsOverridden);
+      }
+      break;
+    }
+    case OptionControlKind::kText:
+      c.edit.SetText(app_.MainSettings->Forbidden.GetSectionsText());
+      c.label.SetEnabled(!app_.State.ForbiddenSectionsOverridden);
+      c.edit.SetEnabled(!app_.State.ForbiddenSectionsOverridden);
+      break;
+    case OptionControlKind::kList:
+    case OptionControlKind::kNone: break;
+  }
 }
 
 void OptionsPage::ApplyCaptions() {
   const TLanguage& language = app_.Language;
   for (const Caption& caption : captions_)
-    caption.control->SetText(caption.row ? OptionLabel(language, *caption.row) : language.Text(caption.text));
+    caption.control->SetText(caption.key.section ? LanguageKeyText(language, caption.key)
+                                                 : language.Text(caption.text));
   languageName_.SetText(language.Name);
   languageAuthor_.SetText(language.Author);
   languageModified_.SetText(language.Modified);
@@ -369,7 +361,7 @@ void OptionsPage::ApplyCaptions() {
 void OptionsPage::FillLanguageList() {
   const TLanguageList list =
       BuildLanguageList(ListLanguageFiles(app_.Host.files(), Config().LanguagesDirectory), Config().Language,
-                        OptionLabel(app_.Language, *FindOptionBinding(L"Language")));
+                        OptionLabel(app_.Language, Binding(Option::kLanguage)));
   languageList_.Clear();
   for (const std::wstring& entry : list.Entries) languageList_.AddItem(entry);
   languageList_.Select(static_cast<int>(list.Selected));
@@ -378,20 +370,17 @@ void OptionsPage::FillLanguageList() {
 
 // --- actions ---
 
-void OptionsPage::OnPathChanged(PathField field) {
-  const PathFieldInfo& info = kPathFields[field];
-  StoreOptionText(*app_.MainSettings, app_.Host, info.key, paths_[field].edit.Text());
-  paths_[field].resolved.SetText(Config().*info.resolved);
+void OptionsPage::OnPathChanged(const OptionBinding& row) {
+  StoreOptionText(*app_.MainSettings, app_.Host, row.id, Row(row.id).edit.Text());
+  Row(row.id).resolved.SetText(Config().*row.shown);
 }
 
-void OptionsPage::OnBrowse(PathField field) {
-  const PathFieldInfo& info = kPathFields[field];
-  const OptionBinding* row = FindOptionBinding(info.key);
-  PathControls& c = paths_[field];
+void OptionsPage::OnBrowse(const OptionBinding& row) {
+  RowControls& c = Row(row.id);
+  const bool folder = row.control == OptionControlKind::kFolder;
   std::optional<std::wstring> chosen;
-  if (info.folder) {
-    // The languages folder counts as changed even when the dialog is cancelled.
-    if (field == pfLanguages) app_.MainSettings->ChangedOptions[row->changed] = true;
+  if (folder) {
+    if (row.hook == OptionHook::kMarkWhenBrowsed) MarkOption(*app_.MainSettings, row.id);
     const std::wstring start = c.edit.Text().empty() ? app_.Host.programFolder : c.resolved.Text();
     chosen = browseFolder(Owner(), start);
   } else {
@@ -399,32 +388,28 @@ void OptionsPage::OnBrowse(PathField field) {
   }
   if (!chosen) return;
   c.edit.SetText(*chosen);
-  if (!info.folder) {
-    Config().ExternalEditor = Config().ExternalEditorSetting = *chosen;
-    c.resolved.SetText(*chosen);
-  }
+  if (folder) return;
+  // A chosen program is used as it is, not resolved.
+  Config().*std::get<std::wstring TMainConfiguration::*>(row.member) = *chosen;
+  Config().*row.shown = *chosen;
+  c.resolved.SetText(*chosen);
 }
 
 HWND OptionsPage::Owner() const { return GetAncestor(area_.hwnd(), GA_ROOT); }
 
-void OptionsPage::OnSwitchClicked(const SwitchControl& entry) {
-  StoreOptionSwitch(*app_.MainSettings, entry.key, entry.box.IsChecked());
-  const std::wstring_view key = entry.key;
-  if (key == L"TopMost" && host_.setTopMost) host_.setTopMost(entry.box.IsChecked());
-  if (key == L"ShowFreePresets" && host_.rereadAndShowOptions) host_.rereadAndShowOptions();
+void OptionsPage::OnSwitchClicked(const OptionBinding& row) {
+  const bool ticked = Row(row.id).box.IsChecked();
+  StoreOptionSwitch(*app_.MainSettings, row.id, ticked);
+  if (row.hook == OptionHook::kStayOnTop && host_.setTopMost) host_.setTopMost(ticked);
+  if (row.hook == OptionHook::kRereadCatalogue && host_.rereadAndShowOptions) host_.rereadAndShowOptions();
 }
 
-void OptionsPage::OnWaitLeft() {
-  app_.MainSettings->ChangedOptions[coCloseProcessWait] = true;
-  wait_.SetText(IntToStr(Config().CloseProcessWait));
-}
-
-// Marked only when the number differs, so filling the page writes nothing.
-void OptionsPage::OnJournalKeepChanged() {
-  const int32_t keep = NumberFromText(journalKeep_.Text(), Config().JournalKeep);
-  if (keep == Config().JournalKeep) return;
-  Config().JournalKeep = keep;
-  app_.MainSettings->ChangedOptions[coJournalKeep] = true;
+void OptionsPage::OnTextChanged(const OptionBinding& row) {
+  const std::wstring text = Row(row.id).edit.Text();
+  if (row.hook == OptionHook::kForbiddenLists)
+    StoreForbiddenSections(*app_.MainSettings, app_.State, text);
+  else
+    StoreOptionText(*app_.MainSettings, app_.Host, row.id, text);
 }
 
 void OptionsPage::OnForbiddenClicked() {
@@ -433,10 +418,11 @@ void OptionsPage::OnForbiddenClicked() {
   StoreForbiddenMask(*app_.MainSettings, app_.State, ticked);
 }
 
-void OptionsPage::OnLanguageChosen() {
+void OptionsPage::OnLanguageChosen(const OptionBinding& row) {
   const int index = languageList_.SelectedIndex();
-  app_.MainSettings->ChangedOptions[coLanguage] = true;
-  Config().Language = LanguageOfEntry(index, index < 0 ? std::wstring() : languageList_.ItemText(index));
+  MarkOption(*app_.MainSettings, row.id);
+  Config().*std::get<std::wstring TMainConfiguration::*>(row.member) =
+      LanguageOfEntry(index, index < 0 ? std::wstring() : languageList_.ItemText(index));
   app_.Language = LoadLanguage(app_.Host.files(), Config(), Config().Language);
   if (host_.languageLoaded) host_.languageLoaded();
 }

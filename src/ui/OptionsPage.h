@@ -46,82 +46,76 @@ class OptionsPage {
   // about the language file again.
   void ApplyCaptions();
 
-  bool SavePosition() const { return savePosition_.IsChecked(); }
-  void SetSavePosition(bool save) { savePosition_.SetChecked(save); }
+  bool SavePosition() const { return Row(Option::kGUIRectangle).box.IsChecked(); }
+  void SetSavePosition(bool save) { Row(Option::kGUIRectangle).box.SetChecked(save); }
 
   // The system dialogs; tests replace them.
   std::function<std::optional<std::wstring>(HWND owner, const std::wstring& start)> browseFolder;
   std::function<std::optional<std::wstring>(HWND owner)> pickEditor;
 
-  // What tests read and drive.
-  enum PathField { pfLanguages, pfCategories, pfFreePresets, pfEditor, pfJournal, kPathFieldCount };
-  ui::Edit& PathEdit(PathField field) { return paths_[field].edit; }
-  ui::Edit& ResolvedBox(PathField field) { return paths_[field].resolved; }
-  ui::Button& BrowseButton(PathField field) { return paths_[field].browse; }
-  ui::Label& PathLabel(PathField field) { return paths_[field].label; }
+  // What tests read and drive: the controls of a row, by its kind.
+  ui::Label& RowLabel(Option option) { return Row(option).label; }
+  ui::Edit& ValueEdit(Option option) { return Row(option).edit; }
+  ui::Edit& ResolvedBox(Option option) { return Row(option).resolved; }
+  ui::Button& BrowseButton(Option option) { return Row(option).browse; }
+  ui::CheckBox& SwitchBox(Option option) { return Row(option).box; }
+  ui::Label& UnitLabel(Option option) { return Row(option).unit; }
   ui::ComboBox& LanguageList() { return languageList_; }
   ui::Edit& LanguageName() { return languageName_; }
   ui::Edit& LanguageLcid() { return languageLcid_; }
-  ui::Edit& WaitEdit() { return wait_; }
-  ui::Edit& JournalKeepEdit() { return journalKeep_; }
   ui::CheckBox& ForbiddenBox(int index) { return forbidden_[static_cast<size_t>(index)]; }
-  ui::Edit& ForbiddenSectionsEdit() { return forbiddenSections_; }
-  ui::CheckBox& SwitchBox(const wchar_t* key);
   ui::ScrollArea& Area() { return area_; }
   ui::GroupBox& Group(int index) { return *groups_[static_cast<size_t>(index)]; }
   int GroupCount() const { return static_cast<int>(groups_.size()); }
 
  private:
-  // A folder or editor setting: its label, edit, "..." and resolved box.
-  struct PathControls {
+  // The controls of one row; which of them exist depends on its kind.
+  struct RowControls {
     ui::Label label;
     ui::Panel row;
     ui::Edit edit;
     ui::Button browse;
     ui::Edit resolved;
-  };
-  struct SwitchControl {
-    const wchar_t* key;
-    OptionControl help;
     ui::CheckBox box;
+    ui::Label unit;
   };
-  // A caption from the language: the label of a binding, or a text of its own.
+  // A caption from the language: a text of the option table, or one of the page's own.
   struct Caption {
     ui::Control* control;
-    const OptionBinding* row;
+    LanguageTextKey key;
     LanguageText text;
   };
+
+  RowControls& Row(Option option) { return rows_[static_cast<size_t>(option)]; }
+  const RowControls& Row(Option option) const { return rows_[static_cast<size_t>(option)]; }
 
   ui::GroupBox& AddGroup(int height, LanguageText caption, bool visible = true);
   ui::Panel& AddPanel(ui::Control& parent, ui::Dock dock, int size);
   template <typename Args, typename Captioned>
-  void AddCaptioned(Captioned& control, ui::Control& parent, int height, OptionControl help, Caption caption);
-  void AddLabel(ui::Label& label, ui::Control& parent, OptionControl help, Caption caption);
+  void AddCaptioned(Captioned& control, ui::Control& parent, int height, int help, Caption caption);
+  void AddLabel(ui::Label& label, ui::Control& parent, const OptionBinding& row);
   void AddReadOnlyBox(ui::Edit& box, ui::Control& parent, ui::Dock dock, int size, bool centred = false);
-  void AddCheckBox(ui::CheckBox& box, ui::Control& parent, OptionControl help, Caption caption);
-  void AddPathRow(PathField field, ui::Control& parent);
-  void AddSwitch(SwitchControl& entry, ui::Control& parent);
-  void AddNumberBox(ui::Edit& box, ui::Control& row, OptionControl help, std::function<void()> onChange,
-                    std::function<void()> onFocusLost);
-  void ShowHelpOn(ui::Control& control, OptionControl help);
+  void AddCheckBox(ui::CheckBox& box, ui::Control& parent, int help, Caption caption);
+  void ShowHelpOn(ui::Control& control, int topic);
 
-  void BuildLocalization();
-  void BuildMain();
-  void BuildGui();
-  void BuildEditor();
-  void BuildProcesses();
+  void BuildGroup(OptionGroup group, LanguageText caption, int bottomSpace, bool spaced);
+  void AddRow(const OptionBinding& row, ui::Control& parent);
+  void AddPathRow(const OptionBinding& row, ui::Control& parent);
+  void AddSwitch(const OptionBinding& row, ui::Control& parent);
+  void AddNumberRow(const OptionBinding& row, ui::Control& parent);
+  void AddLanguageList(const OptionBinding& row, ui::Control& parent);
+  void AddTextRow(const OptionBinding& row, ui::Control& parent);
+  void AddActionBoxes(const OptionBinding& row, ui::Control& parent);
   void BuildHiddenGroups();
-  void BuildForbiddance();
 
-  void OnPathChanged(PathField field);
-  void OnBrowse(PathField field);
-  void OnSwitchClicked(const SwitchControl& entry);
-  void OnWaitLeft();
-  void OnJournalKeepChanged();
+  void FillRow(const OptionBinding& row, const TMainConfiguration& config);
+  void OnPathChanged(const OptionBinding& row);
+  void OnBrowse(const OptionBinding& row);
+  void OnSwitchClicked(const OptionBinding& row);
+  void OnTextChanged(const OptionBinding& row);
   void OnForbiddenClicked();
-  void OnLanguageChosen();
+  void OnLanguageChosen(const OptionBinding& row);
   void FillLanguageList();
-  void FillSwitch(const wchar_t* key);
   HWND Owner() const;
 
   TMainConfiguration& Config() { return app_.MainSettings->Configuration; }
@@ -133,21 +127,13 @@ class OptionsPage {
   std::vector<std::unique_ptr<ui::Panel>> panels_;
   std::vector<Caption> captions_;
 
+  std::array<RowControls, kOptionCount> rows_;
   ui::ComboBox languageList_;
   ui::Edit languageName_, languageLcid_, languageAuthor_, languageModified_;
-  std::array<PathControls, kPathFieldCount> paths_;
-  std::array<SwitchControl, 6> switches_;
-  ui::CheckBox savePosition_;
-  ui::Label waitLabel_, millisecondsLabel_;
-  ui::Edit wait_;
-  ui::Label journalKeepLabel_;
-  ui::Edit journalKeep_;
   ui::CheckBox systemDialogs_;
-  ui::Label preActionsLabel_, postActionsLabel_, forbiddenSectionsLabel_;
+  ui::Label preActionsLabel_, postActionsLabel_;
   ui::Splitter columnSplitter_;
   std::array<ui::CheckBox, TForbiddenActions::kSwitchCount> forbidden_;
-  ui::Edit forbiddenSections_;
-  win::OwnedFont columnFont_;
 };
 
 }  // namespace zv

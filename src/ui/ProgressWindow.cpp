@@ -56,8 +56,7 @@ void ProgressWindow::Build() {
 
   bar_.Create(ui::DockedIn<ui::ProgressBarArgs>(window_, ui::Dock::kTop, kBarHeight));
   log_.Create(ui::DockedIn<ui::EditArgs>(window_, ui::Dock::kFill));
-  logFont_ = ui::MakeFont({.name = L"Courier New", .height = kLogFontHeight});
-  log_.SetFont(logFont_.get());
+  log_.SetOwnFont({.name = L"Courier New", .height = kLogFontHeight});
   window_.LayoutChildren();
 }
 

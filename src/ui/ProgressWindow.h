@@ -60,7 +60,6 @@ class ProgressWindow : private ProgressView {
   ui::Window window_;
   ui::ProgressBar bar_;
   LogBox log_;
-  win::OwnedFont logFont_;
   size_t linesShown_ = 0;
 };
 

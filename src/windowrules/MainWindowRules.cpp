@@ -131,10 +131,8 @@ std::wstring FolderToOpen(NodeKind kind, const TNodePaths& paths) {
 }
 
 void MarkOptionsFilledByTheWindow(TMainSettings& settings) {
-  static constexpr ChangedOption kFilled[] = {coPresetsDirectory, coTopMost,         coAutoClose,
-                                              coLanguagesDirectory, coShowProgress, coExternalEditor,
-                                              coFreePresetsDirectory};
-  for (ChangedOption option : kFilled) settings.ChangedOptions[option] = true;
+  for (const OptionBinding& row : OptionBindings())
+    if (row.markedByFilling) settings.ChangedOptions[row.changed] = true;
 }
 
 int LeftPaneWidth(int windowWidth, double ratio) {

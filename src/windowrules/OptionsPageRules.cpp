@@ -1,50 +1,12 @@
 #include "windowrules/OptionsPageRules.h"
 
+#include <algorithm>
+
 #include "foundation/TextUtils.h"
 #include "windowrules/MainWindowRules.h"
 
 namespace zv {
 namespace {
-
-struct ControlHelp {
-  OptionControl control;
-  const wchar_t* key;  // the binding whose help the control shows; nullptr: none
-};
-
-// Labels, edits and their "..." buttons explain the key they set; the hidden
-// dialog box shares the terminate box's topic as it always did.
-constexpr ControlHelp kControlHelp[] = {
-    {OptionControl::kPage, nullptr},
-    {OptionControl::kLanguageList, L"Language"},
-    {OptionControl::kLanguageInfoBox, nullptr},
-    {OptionControl::kLanguagesFolderLabel, L"LanguagesDirectory"},
-    {OptionControl::kLanguagesFolderEdit, L"LanguagesDirectory"},
-    {OptionControl::kResolvedBox, nullptr},
-    {OptionControl::kCategoriesFolderLabel, L"PresetsDirectory"},
-    {OptionControl::kCategoriesFolderEdit, L"PresetsDirectory"},
-    {OptionControl::kFreePresetsFolderLabel, L"FreePresetsDirectory"},
-    {OptionControl::kFreePresetsFolderEdit, L"FreePresetsDirectory"},
-    {OptionControl::kShowFreePresets, L"ShowFreePresets"},
-    {OptionControl::kJournalFolderLabel, L"JournalDirectory"},
-    {OptionControl::kJournalFolderEdit, L"JournalDirectory"},
-    {OptionControl::kJournalKeepLabel, L"JournalKeep"},
-    {OptionControl::kJournalKeepEdit, L"JournalKeep"},
-    {OptionControl::kKeepLayout, L"KeepLayout"},
-    {OptionControl::kStayOnTop, L"TopMost"},
-    {OptionControl::kSavePosition, L"GUIRectangle"},
-    {OptionControl::kKeepProgressOpen, L"ShowProgress"},
-    {OptionControl::kCloseAfterApplying, L"AutoClose"},
-    {OptionControl::kExternalEditorLabel, L"ExternalEditor"},
-    {OptionControl::kExternalEditorEdit, L"ExternalEditor"},
-    {OptionControl::kWaitLabel, L"CloseProcessWait"},
-    {OptionControl::kWaitEdit, L"CloseProcessWait"},
-    {OptionControl::kMillisecondsLabel, L"CloseProcessWait"},
-    {OptionControl::kTerminateProcess, L"TerminateAfterWait"},
-    {OptionControl::kSystemDialogs, L"TerminateAfterWait"},
-    {OptionControl::kForbiddenActionBox, L"ForbiddenActions"},
-    {OptionControl::kForbiddenSectionsLabel, L"ForbiddenSections"},
-    {OptionControl::kForbiddenSectionsEdit, L"ForbiddenSections"},
-};
 
 void Mark(TMainSettings& settings, const OptionBinding& row) {
   if (row.changed != coNone) settings.ChangedOptions[row.changed] = true;
@@ -52,28 +14,48 @@ void Mark(TMainSettings& settings, const OptionBinding& row) {
 
 }  // namespace
 
-const OptionBinding* FindOptionBinding(std::wstring_view key) {
-  for (const OptionBinding& row : OptionBindings())
-    if (key == row.key) return &row;
-  return nullptr;
-}
+void MarkOption(TMainSettings& settings, Option option) { Mark(settings, Binding(option)); }
 
-void StoreOptionText(TMainSettings& settings, const HostContext& host, std::wstring_view key,
-                     const std::wstring& text) {
-  const OptionBinding* row = FindOptionBinding(key);
-  const auto* member = row ? std::get_if<std::wstring TMainConfiguration::*>(&row->member) : nullptr;
+void StoreOptionText(TMainSettings& settings, const HostContext& host, Option option, const std::wstring& text) {
+  const OptionBinding& row = Binding(option);
+  const auto* member = std::get_if<std::wstring TMainConfiguration::*>(&row.member);
   if (!member) return;
-  Mark(settings, *row);
+  Mark(settings, row);
   settings.Configuration.*(*member) = text;
-  if (row->resolve) row->resolve(settings.Configuration, host);
+  if (row.resolve) row.resolve(settings.Configuration, host);
 }
 
-void StoreOptionSwitch(TMainSettings& settings, std::wstring_view key, bool ticked) {
-  const OptionBinding* row = FindOptionBinding(key);
-  const auto* member = row ? std::get_if<bool TMainConfiguration::*>(&row->member) : nullptr;
+void StoreOptionSwitch(TMainSettings& settings, Option option, bool ticked) {
+  const OptionBinding& row = Binding(option);
+  const auto* member = std::get_if<bool TMainConfiguration::*>(&row.member);
   if (!member) return;
-  Mark(settings, *row);
+  Mark(settings, row);
   settings.Configuration.*(*member) = ticked;
+}
+
+void StoreOptionNumber(TMainSettings& settings, Option option, const std::wstring& text) {
+  const OptionBinding& row = Binding(option);
+  const auto* member = std::get_if<int32_t TMainConfiguration::*>(&row.member);
+  if (!member) return;
+  int32_t& stored = settings.Configuration.*(*member);
+  const int32_t number = NumberFromText(text, stored);
+  if (row.hook != OptionHook::kMarkWhenLeft && number != stored) Mark(settings, row);
+  stored = number;
+}
+
+std::wstring LeaveOptionNumber(TMainSettings& settings, Option option) {
+  const OptionBinding& row = Binding(option);
+  Mark(settings, row);
+  return OptionText(row, settings.Configuration);
+}
+
+std::vector<const OptionBinding*> OptionRowsOf(OptionGroup group) {
+  std::vector<const OptionBinding*> rows;
+  for (const OptionBinding& row : OptionBindings())
+    if (row.group == group && row.control != OptionControlKind::kNone) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const OptionBinding* a, const OptionBinding* b) { return a->place < b->place; });
+  return rows;
 }
 
 void MarkOptionsSetByFilling(TMainSettings& settings, TProgramState& state) {
@@ -114,19 +96,14 @@ std::wstring LanguageOfEntry(int index, const std::wstring& entryText) {
   return index < 1 ? std::wstring() : entryText;
 }
 
-int HelpTopicOf(OptionControl control) {
-  for (const ControlHelp& entry : kControlHelp) {
-    if (entry.control != control) continue;
-    const OptionBinding* row = entry.key ? FindOptionBinding(entry.key) : nullptr;
-    return row ? row->helpTopic : 0;
-  }
-  return 0;
+std::wstring OptionLabel(const TLanguage& language, const OptionBinding& row) {
+  return LanguageKeyText(language, row.label);
 }
 
-std::wstring OptionLabel(const TLanguage& language, const OptionBinding& row) {
-  if (!row.label.section) return {};
+std::wstring LanguageKeyText(const TLanguage& language, const LanguageTextKey& key) {
+  if (!key.section) return {};
   for (const TLanguageTextRow& text : InterfaceTextTable())
-    if (SameTextNoCase(text.Section, row.label.section) && SameTextNoCase(text.Key, row.label.key))
+    if (SameTextNoCase(text.Section, key.section) && SameTextNoCase(text.Key, key.key))
       return language.Text(text.Text);
   return {};
 }

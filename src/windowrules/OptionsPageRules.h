@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "config/OptionBindings.h"
 #include "config/ZvTypeDefs.h"
@@ -15,20 +15,27 @@
 
 namespace zv {
 
-// The option binding of `key`; nullptr for a key the table lacks.
-const OptionBinding* FindOptionBinding(std::wstring_view key);
-
-// A folder or editor edit changed: marks the key, stores `text` as its
+// A folder or editor edit changed: marks the option, stores `text` as its
 // Setting and resolves it (the resolved field changes with it).
-void StoreOptionText(TMainSettings& settings, const HostContext& host, std::wstring_view key,
-                     const std::wstring& text);
-// A check box bound to a switch was clicked: marks the key and stores it.
-void StoreOptionSwitch(TMainSettings& settings, std::wstring_view key, bool ticked);
+void StoreOptionText(TMainSettings& settings, const HostContext& host, Option option, const std::wstring& text);
+// A check box bound to a switch was clicked: marks the option and stores it.
+void StoreOptionSwitch(TMainSettings& settings, Option option, bool ticked);
+// A number box's text changed: its number (NumberFromText) is stored; it is
+// marked when it differs from the stored one, unless the row marks it only
+// when its box is left (OptionHook::kMarkWhenLeft).
+void StoreOptionNumber(TMainSettings& settings, Option option, const std::wstring& text);
+// The box of a kMarkWhenLeft number was left: marks it; the text to show.
+std::wstring LeaveOptionNumber(TMainSettings& settings, Option option);
+void MarkOption(TMainSettings& settings, Option option);
+
+// The rows the Options page shows in `group`, top to bottom.
+std::vector<const OptionBinding*> OptionRowsOf(OptionGroup group);
 
 // Filling the page sets the folder and editor edits and runs the click
-// actions of three boxes, and each of those marks its key: so closing the
-// window writes these keys even when the user touched nothing. Also clears
-// ForbiddenEdited, which filling the forbidden sections edit set.
+// actions of three boxes, and each of those marks its key (the rows
+// markedByFilling): so closing the window writes these keys even when the
+// user touched nothing. Also clears ForbiddenEdited, which filling the
+// forbidden sections edit set.
 void MarkOptionsSetByFilling(TMainSettings& settings, TProgramState& state);
 
 // A number box's text changed (the wait, the journal entries kept): its
@@ -50,46 +57,9 @@ void StoreForbiddenSections(TMainSettings& settings, TProgramState& state, const
 // (the "not set" entry) and no entry give the empty name.
 std::wstring LanguageOfEntry(int index, const std::wstring& entryText);
 
-// The controls of the Options page that explain a key when the mouse enters
-// them, or show nothing (the read-only boxes, the page itself).
-enum class OptionControl {
-  kPage,
-  kLanguageList,
-  kLanguageInfoBox,
-  kLanguagesFolderLabel,
-  kLanguagesFolderEdit,
-  kResolvedBox,
-  kCategoriesFolderLabel,
-  kCategoriesFolderEdit,
-  kFreePresetsFolderLabel,
-  kFreePresetsFolderEdit,
-  kShowFreePresets,
-  kJournalFolderLabel,
-  kJournalFolderEdit,
-  kJournalKeepLabel,
-  kJournalKeepEdit,
-  kKeepLayout,
-  kStayOnTop,
-  kSavePosition,
-  kKeepProgressOpen,
-  kCloseAfterApplying,
-  kExternalEditorLabel,
-  kExternalEditorEdit,
-  kWaitLabel,
-  kWaitEdit,
-  kMillisecondsLabel,
-  kTerminateProcess,
-  kSystemDialogs,
-  kForbiddenActionBox,
-  kForbiddenSectionsLabel,
-  kForbiddenSectionsEdit,
-};
-
-// The help topic the control shows (0: none), taken from the binding of the
-// key behind it.
-int HelpTopicOf(OptionControl control);
-
 // The caption a language gives the control of a binding (its label).
 std::wstring OptionLabel(const TLanguage& language, const OptionBinding& row);
+// The text a language has for `key`; empty for none.
+std::wstring LanguageKeyText(const TLanguage& language, const LanguageTextKey& key);
 
 }  // namespace zv

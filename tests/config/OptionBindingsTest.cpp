@@ -35,6 +35,28 @@ TEST(OptionBindings, KeysAndMarksAreUniqueAndLabelsAreLanguageTexts) {
   EXPECT_EQ(marks.size(), 14u);  // every mark of the Options page has its key
 }
 
+// A row on the Options page has a caption, a help text, a group and a
+// place there of its own, and the member its control needs.
+TEST(OptionBindings, EveryLabelledRowHasAControl) {
+  std::set<std::pair<OptionGroup, int>> places;
+  for (const OptionBinding& row : OptionBindings()) {
+    SCOPED_TRACE(WideToUtf8(row.key));
+    EXPECT_EQ(&Binding(row.id), &row);
+    const bool shown = row.control != OptionControlKind::kNone;
+    EXPECT_EQ(shown, row.label.section != nullptr);
+    EXPECT_EQ(shown, row.group != OptionGroup::kNone);
+    EXPECT_TRUE(!shown || places.insert({row.group, row.place}).second);
+    const bool path = row.control == OptionControlKind::kFolder || row.control == OptionControlKind::kFile;
+    EXPECT_EQ(path, row.shown != nullptr);
+    EXPECT_TRUE(!path || std::holds_alternative<std::wstring TMainConfiguration::*>(row.member));
+    EXPECT_TRUE(row.control != OptionControlKind::kNumber ||
+                std::holds_alternative<int32_t TMainConfiguration::*>(row.member));
+    EXPECT_TRUE(!row.unit.section || IsInterfaceText(row.unit));
+    EXPECT_TRUE(!row.markedByFilling || row.changed != coNone);
+  }
+  EXPECT_EQ(OptionBindings().size(), kOptionCount);
+}
+
 // A value unlike the default for every member a row reads into.
 void SetOtherValue(const OptionBinding& row, TMainConfiguration& c) {
   std::visit(

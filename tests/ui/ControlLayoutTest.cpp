@@ -185,5 +185,38 @@ TEST_F(ControlLayoutTest, ObjectsDestroyedInAnyOrderLeaveNoDanglingChild) {
   window_.LayoutChildren();
 }
 
+int FontHeight(HFONT font) {
+  LOGFONTW lf{};
+  GetObjectW(font, sizeof(lf), &lf);
+  return lf.lfHeight;
+}
+
+// A window moved to a screen of another DPI takes the rectangle the system
+// suggests; sizes, margins and fonts follow, own fonts and fonts taken from
+// a parent alike, and the children are laid out again.
+TEST_F(ControlLayoutTest, AnotherDpiScalesSizesFontsAndTheLayout) {
+  Panel& outer = AddPanel(Dock::kTop, 40, {4, 2, 4, 0});
+  Panel& inner = AddPanel(Dock::kLeft, 60, {}, &outer);
+  Panel& own = AddPanel(Dock::kFill, 0, {}, &outer);
+  own.SetOwnFont({.name = L"Courier New", .height = 10});
+  const int dpi = window_.Dpi() * 3 / 2;
+  const RECT suggested{10, 20, 10 + 900, 20 + 700};
+  SendMessageW(window_.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+
+  RECT placed{};
+  GetWindowRect(window_.hwnd(), &placed);
+  EXPECT_EQ(placed.right - placed.left, 900);
+  EXPECT_EQ(placed.bottom - placed.top, 700);
+  for (const Control* control : {static_cast<const Control*>(&window_), static_cast<const Control*>(&inner)})
+    EXPECT_EQ(control->Dpi(), dpi);
+  const auto scaled = [dpi](int v) { return MulDiv(v, dpi, 96); };
+  EXPECT_EQ(BoxOf(outer).top, scaled(2));
+  EXPECT_EQ(BoxOf(outer).bottom - BoxOf(outer).top, scaled(40));
+  EXPECT_EQ(BoxOf(inner), (Box{0, 0, scaled(60), scaled(40)}));
+  EXPECT_EQ(FontHeight(inner.Font()), -scaled(11));
+  EXPECT_EQ(inner.Font(), window_.Font());
+  EXPECT_EQ(FontHeight(own.Font()), -scaled(10));
+}
+
 }  // namespace
 }  // namespace zv::ui

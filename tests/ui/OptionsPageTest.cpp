@@ -99,12 +99,12 @@ class OptionsPageTest : public test::AppFixture {
 
 TEST_F(OptionsPageTest, FreshConfigClosedUntouchedGainsOnlyTheThreeSwitches) {
   Start(L"[Configuration]\r\n");
-  EXPECT_EQ(Page().PathEdit(OptionsPage::pfCategories).Text(), L"");
-  EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfCategories).Text(), dir_.Path(L"Presets\\"));
-  EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfEditor).Text(), L"notepad.exe");
-  EXPECT_EQ(Page().WaitEdit().Text(), L"3000");
-  EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfJournal).Text(), dir_.Path(L"Journal\\"));
-  EXPECT_EQ(Page().JournalKeepEdit().Text(), L"50");
+  EXPECT_EQ(Page().ValueEdit(Option::kPresetsDirectory).Text(), L"");
+  EXPECT_EQ(Page().ResolvedBox(Option::kPresetsDirectory).Text(), dir_.Path(L"Presets\\"));
+  EXPECT_EQ(Page().ResolvedBox(Option::kExternalEditor).Text(), L"notepad.exe");
+  EXPECT_EQ(Page().ValueEdit(Option::kCloseProcessWait).Text(), L"3000");
+  EXPECT_EQ(Page().ResolvedBox(Option::kJournalDirectory).Text(), dir_.Path(L"Journal\\"));
+  EXPECT_EQ(Page().ValueEdit(Option::kJournalKeep).Text(), L"50");
   CloseWindow();
   EXPECT_EQ(dir_.ReadBytes(L"Config.ini"), "[Configuration]\r\nTopMost=1\r\nAutoClose=0\r\nShowProgress=1\r\n\r\n");
 }
@@ -118,16 +118,16 @@ TEST_F(OptionsPageTest, WaitEditShowsTheStoredNumberWhenLeft) {
   };
   const Case cases[] = {{L"007", L"7", 7}, {L"", L"0", 0}};
   for (const Case& c : cases) {
-    Page().WaitEdit().Focus();
-    Page().WaitEdit().SetText(c.typed);
-    Page().PathEdit(OptionsPage::pfEditor).Focus();
+    Page().ValueEdit(Option::kCloseProcessWait).Focus();
+    Page().ValueEdit(Option::kCloseProcessWait).SetText(c.typed);
+    Page().ValueEdit(Option::kExternalEditor).Focus();
     ui::Window::PumpPendingMessages();
-    EXPECT_EQ(Page().WaitEdit().Text(), c.shown);
+    EXPECT_EQ(Page().ValueEdit(Option::kCloseProcessWait).Text(), c.shown);
     EXPECT_EQ(app_.MainSettings->Configuration.CloseProcessWait, c.stored);
   }
   // Letters never reach the box.
-  SendMessageW(Page().WaitEdit().hwnd(), WM_CHAR, L'x', 0);
-  EXPECT_EQ(Page().WaitEdit().Text().find(L'x'), std::wstring::npos);
+  SendMessageW(Page().ValueEdit(Option::kCloseProcessWait).hwnd(), WM_CHAR, L'x', 0);
+  EXPECT_EQ(Page().ValueEdit(Option::kCloseProcessWait).Text().find(L'x'), std::wstring::npos);
   CloseWindow();
   EXPECT_NE(dir_.ReadBytes(L"Config.ini").find("CloseProcessWait=0\r\n"), std::string::npos);
 }
@@ -156,15 +156,15 @@ TEST_F(OptionsPageTest, ForbiddenBoxesShowTheMaskInTheirColumns) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Page().ForbiddenBox(i).IsChecked(), i == 3) << i;
   EXPECT_EQ(Page().ForbiddenBox(3).Text(), L"in preset");
   EXPECT_EQ(Page().ForbiddenBox(5).Text(), L"in main config");
-  EXPECT_EQ(Page().ForbiddenSectionsEdit().Text(), L"rd f");
+  EXPECT_EQ(Page().ValueEdit(Option::kForbiddenSections).Text(), L"rd f");
   EXPECT_FALSE(app_.State.ForbiddenEdited);
 }
 
 TEST_F(OptionsPageTest, CommandLineOverrideDisablesTheBoxesAndKeepsTheLine) {
   Start(L"[Configuration]\r\nForbiddenActions=3\r\n", {L"/!5"});
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(Page().ForbiddenBox(i).IsEnabled()) << i;
-  EXPECT_TRUE(Page().ForbiddenSectionsEdit().IsEnabled());
-  Page().ForbiddenSectionsEdit().SetText(L"pe");
+  EXPECT_TRUE(Page().ValueEdit(Option::kForbiddenSections).IsEnabled());
+  Page().ValueEdit(Option::kForbiddenSections).SetText(L"pe");
   CloseWindow();
   const std::string saved = dir_.ReadBytes(L"Config.ini");
   EXPECT_NE(saved.find("ForbiddenActions=3\r\n"), std::string::npos) << saved;
@@ -207,14 +207,14 @@ TEST_F(OptionsPageTest, LanguageSwitchChangesEveryCaptionAboutAndLicenceAtOnce) 
   EXPECT_EQ(unit_->LeftPages().PageCaption(lpAbout), L"О программе");
   EXPECT_EQ(Page().LanguageName().Text(), app_.Language.Name);
   EXPECT_EQ(Page().LanguageLcid().Text(), L"1049");
-  EXPECT_EQ(Page().PathLabel(OptionsPage::pfCategories).Text(), app_.Language.Text(ltCategoriesFolder));
+  EXPECT_EQ(Page().RowLabel(Option::kPresetsDirectory).Text(), app_.Language.Text(ltCategoriesFolder));
 }
 
 // A read-only box lets Ctrl+C through; any other typed key is dropped and
 // collapses the selection.
 TEST_F(OptionsPageTest, ReadOnlyBoxesOnlyCopy) {
   Start(L"[Configuration]\r\n");
-  ui::Edit& box = Page().ResolvedBox(OptionsPage::pfCategories);
+  ui::Edit& box = Page().ResolvedBox(Option::kPresetsDirectory);
   const std::wstring text = box.Text();
   struct Case {
     WPARAM typed;
@@ -239,22 +239,24 @@ TEST_F(OptionsPageTest, HelpFollowsTheMouse) {
     const wchar_t* key;  // nullptr: the help page is emptied
   };
   const Case cases[] = {
-      {&Page().PathLabel(OptionsPage::pfCategories), L"PresetsDirectory="},
-      {&Page().ResolvedBox(OptionsPage::pfCategories), nullptr},
-      {&Page().WaitEdit(), L"CloseProcessWait="},
-      {&Page().BrowseButton(OptionsPage::pfEditor), L"ExternalEditor="},
+      {&Page().RowLabel(Option::kPresetsDirectory), L"PresetsDirectory="},
+      {&Page().ResolvedBox(Option::kPresetsDirectory), nullptr},
+      {&Page().ValueEdit(Option::kCloseProcessWait), L"CloseProcessWait="},
+      {&Page().BrowseButton(Option::kExternalEditor), L"ExternalEditor="},
       {&Page().ForbiddenBox(4), L"ForbiddenActions="},
       {&Page().LanguageName(), nullptr},
-      {&Page().SwitchBox(L"TopMost"), L"TopMost="},
+      {&Page().UnitLabel(Option::kCloseProcessWait), L"CloseProcessWait="},
+      {&Page().SwitchBox(Option::kGUIRectangle), L"GUIRectangle="},
+      {&Page().SwitchBox(Option::kTopMost), L"TopMost="},
       // The controls of the main window carry no help of their own.
       {&unit_->Tree(), nullptr},
-      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&Page().ValueEdit(Option::kCloseProcessWait), L"CloseProcessWait="},
       {&unit_->ApplyButton(), nullptr},
-      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&Page().ValueEdit(Option::kCloseProcessWait), L"CloseProcessWait="},
       {&unit_->RereadButton(), nullptr},
-      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&Page().ValueEdit(Option::kCloseProcessWait), L"CloseProcessWait="},
       {&unit_->LeftPages(), nullptr},
-      {&Page().WaitEdit(), L"CloseProcessWait="},
+      {&Page().ValueEdit(Option::kCloseProcessWait), L"CloseProcessWait="},
       {&unit_->RightPages(), nullptr},
   };
   for (const Case& c : cases) {
@@ -267,6 +269,16 @@ TEST_F(OptionsPageTest, HelpFollowsTheMouse) {
   }
 }
 
+// The groups built from the option table are as high as they always were.
+TEST_F(OptionsPageTest, GroupsKeepTheirHeights) {
+  Start(L"[Configuration]\r\n");
+  const int heights[] = {149, 299, 99, 84, 80, 44, 44, 140};
+  ASSERT_EQ(Page().GroupCount(), static_cast<int>(std::size(heights)));
+  for (int i = 0; i < Page().GroupCount(); ++i)
+    EXPECT_EQ(Page().Group(i).DockSize(), ui::ScaleForDpi(heights[i])) << i;
+  EXPECT_EQ(Page().UnitLabel(Option::kCloseProcessWait).Text(), L"ms.");
+}
+
 TEST_F(OptionsPageTest, ShowFreePresetsIsSavedAndRereadOnTheOptionsPage) {
   Start(L"[Configuration]\r\n");
   unit_->LeftPages().Select(lpOptions);
@@ -277,12 +289,12 @@ TEST_F(OptionsPageTest, ShowFreePresetsIsSavedAndRereadOnTheOptionsPage) {
     return n;
   };
   EXPECT_EQ(roots(), 2);
-  Click(Page().SwitchBox(L"ShowFreePresets"));
+  Click(Page().SwitchBox(Option::kShowFreePresets));
   EXPECT_NE(dir_.ReadBytes(L"Config.ini").find("ShowFreePresets=0\r\n"), std::string::npos);
   EXPECT_EQ(roots(), 1);
   EXPECT_EQ(unit_->LeftPages().Selected(), lpOptions);
   EXPECT_EQ(unit_->RightPages().Selected(), rpHelp);
-  EXPECT_FALSE(Page().SwitchBox(L"ShowFreePresets").IsChecked());
+  EXPECT_FALSE(Page().SwitchBox(Option::kShowFreePresets).IsChecked());
 }
 
 TEST_F(OptionsPageTest, BrowsingForFoldersAndTheEditor) {
@@ -293,18 +305,18 @@ TEST_F(OptionsPageTest, BrowsingForFoldersAndTheEditor) {
     starts.push_back(start);
     return chosen;
   };
-  Click(Page().BrowseButton(OptionsPage::pfCategories));
-  EXPECT_EQ(Page().PathEdit(OptionsPage::pfCategories).Text(), chosen);
+  Click(Page().BrowseButton(Option::kPresetsDirectory));
+  EXPECT_EQ(Page().ValueEdit(Option::kPresetsDirectory).Text(), chosen);
   EXPECT_EQ(app_.MainSettings->Configuration.PresetsDirectory, chosen + kSep);
-  EXPECT_EQ(Page().ResolvedBox(OptionsPage::pfCategories).Text(), chosen + kSep);
-  Click(Page().BrowseButton(OptionsPage::pfCategories));
+  EXPECT_EQ(Page().ResolvedBox(Option::kPresetsDirectory).Text(), chosen + kSep);
+  Click(Page().BrowseButton(Option::kPresetsDirectory));
   EXPECT_EQ(starts, (std::vector<std::wstring>{dir_.path(), chosen + kSep}));
 
   Page().pickEditor = [](HWND) -> std::optional<std::wstring> { return std::nullopt; };
-  Click(Page().BrowseButton(OptionsPage::pfEditor));
+  Click(Page().BrowseButton(Option::kExternalEditor));
   EXPECT_EQ(app_.MainSettings->Configuration.ExternalEditor, L"notepad.exe");
   Page().pickEditor = [](HWND) -> std::optional<std::wstring> { return L"C:\\Tools\\ed.exe"; };
-  Click(Page().BrowseButton(OptionsPage::pfEditor));
+  Click(Page().BrowseButton(Option::kExternalEditor));
   EXPECT_EQ(app_.MainSettings->Configuration.ExternalEditor, L"C:\\Tools\\ed.exe");
   CloseWindow();
   const std::string saved = dir_.ReadBytes(L"Config.ini");
@@ -313,9 +325,9 @@ TEST_F(OptionsPageTest, BrowsingForFoldersAndTheEditor) {
 
 TEST_F(OptionsPageTest, JournalSettingsAreWrittenWhenChanged) {
   Start(L"[Configuration]\r\nJournalKeep=20\r\n");
-  EXPECT_EQ(Page().JournalKeepEdit().Text(), L"20");
-  Page().JournalKeepEdit().SetText(L"0");
-  Page().PathEdit(OptionsPage::pfJournal).SetText(L"Undo");
+  EXPECT_EQ(Page().ValueEdit(Option::kJournalKeep).Text(), L"20");
+  Page().ValueEdit(Option::kJournalKeep).SetText(L"0");
+  Page().ValueEdit(Option::kJournalDirectory).SetText(L"Undo");
   EXPECT_EQ(app_.MainSettings->Configuration.JournalDirectory, dir_.Path(L"Undo\\"));
   CloseWindow();
   const std::string saved = dir_.ReadBytes(L"Config.ini");

@@ -15,10 +15,10 @@ using test::ProgramFolder;
 // again (its change action stores it) and the marks of the fill follow.
 void FillAsThePageDoes(TMainSettings& settings, TProgramState& state, const HostContext& host) {
   const TMainConfiguration c = settings.Configuration;
-  StoreOptionText(settings, host, L"PresetsDirectory", c.PresetsDirectorySetting);
-  StoreOptionText(settings, host, L"FreePresetsDirectory", c.FreePresetsDirectorySetting);
-  StoreOptionText(settings, host, L"LanguagesDirectory", c.LanguagesDirectorySetting);
-  StoreOptionText(settings, host, L"ExternalEditor", c.ExternalEditorSetting);
+  StoreOptionText(settings, host, Option::kPresetsDirectory, c.PresetsDirectorySetting);
+  StoreOptionText(settings, host, Option::kFreePresetsDirectory, c.FreePresetsDirectorySetting);
+  StoreOptionText(settings, host, Option::kLanguagesDirectory, c.LanguagesDirectorySetting);
+  StoreOptionText(settings, host, Option::kExternalEditor, c.ExternalEditorSetting);
   StoreForbiddenSections(settings, state, settings.Forbidden.GetSectionsText());
   MarkOptionsSetByFilling(settings, state);
 }
@@ -38,40 +38,40 @@ TEST(OptionsPageRules, FolderEditStoresResolvesAndMarks) {
   ProgramFolder program;
   auto settings = LoadMainSettings(program.host);
   struct Case {
-    const wchar_t* key;
+    Option key;
     ChangedOption mark;
     std::wstring TMainConfiguration::* setting;
     std::wstring TMainConfiguration::* resolved;
   };
   const Case cases[] = {
-      {L"PresetsDirectory", coPresetsDirectory, &TMainConfiguration::PresetsDirectorySetting,
+      {Option::kPresetsDirectory, coPresetsDirectory, &TMainConfiguration::PresetsDirectorySetting,
        &TMainConfiguration::PresetsDirectory},
-      {L"FreePresetsDirectory", coFreePresetsDirectory, &TMainConfiguration::FreePresetsDirectorySetting,
+      {Option::kFreePresetsDirectory, coFreePresetsDirectory, &TMainConfiguration::FreePresetsDirectorySetting,
        &TMainConfiguration::FreePresetsDirectory},
-      {L"LanguagesDirectory", coLanguagesDirectory, &TMainConfiguration::LanguagesDirectorySetting,
+      {Option::kLanguagesDirectory, coLanguagesDirectory, &TMainConfiguration::LanguagesDirectorySetting,
        &TMainConfiguration::LanguagesDirectory},
   };
   for (const Case& c : cases) {
     StoreOptionText(*settings, program.host, c.key, L"Elsewhere");
-    EXPECT_TRUE(settings->ChangedOptions[c.mark]) << c.key;
+    EXPECT_TRUE(settings->ChangedOptions[c.mark]) << static_cast<int>(c.key);
     EXPECT_EQ(settings->Configuration.*c.setting, L"Elsewhere");
-    EXPECT_EQ(settings->Configuration.*c.resolved, program.Path(L"Elsewhere") + kSep) << c.key;
+    EXPECT_EQ(settings->Configuration.*c.resolved, program.Path(L"Elsewhere") + kSep) << static_cast<int>(c.key);
   }
-  StoreOptionText(*settings, program.host, L"ExternalEditor", L"");
+  StoreOptionText(*settings, program.host, Option::kExternalEditor, L"");
   EXPECT_TRUE(settings->ChangedOptions[coExternalEditor]);
   EXPECT_EQ(settings->Configuration.ExternalEditor, L"notepad.exe");
 }
 
 TEST(OptionsPageRules, SwitchesStoreAndMarkTheirOwnKeyOnly) {
   TMainSettings settings;
-  StoreOptionSwitch(settings, L"TerminateAfterWait", true);
+  StoreOptionSwitch(settings, Option::kTerminateAfterWait, true);
   EXPECT_TRUE(settings.Configuration.TerminateAfterWait);
   int marked = 0;
   for (bool mark : settings.ChangedOptions) marked += mark;
   EXPECT_EQ(marked, 1);
   EXPECT_TRUE(settings.ChangedOptions[coTerminateAfterWait]);
   // A key that is not a switch changes nothing.
-  StoreOptionSwitch(settings, L"Language", true);
+  StoreOptionSwitch(settings, Option::kLanguage, true);
   EXPECT_FALSE(settings.ChangedOptions[coLanguage]);
 }
 
@@ -124,34 +124,72 @@ TEST(OptionsPageRules, LanguageOfTheChosenEntry) {
   EXPECT_EQ(LanguageOfEntry(2, L"Russian"), L"Russian");
 }
 
-TEST(OptionsPageRules, HelpTopicPerControlKind) {
+// Every control of a row (label, edit, "...", unit) shows the row's topic.
+TEST(OptionsPageRules, HelpTopicPerRow) {
   struct Case {
-    OptionControl control;
+    Option option;
     int topic;
   };
   const Case cases[] = {
-      {OptionControl::kCategoriesFolderLabel, 1}, {OptionControl::kCategoriesFolderEdit, 1},
-      {OptionControl::kResolvedBox, 0},           {OptionControl::kLanguageInfoBox, 0},
-      {OptionControl::kPage, 0},                  {OptionControl::kLanguageList, 9},
-      {OptionControl::kWaitLabel, 13},            {OptionControl::kWaitEdit, 13},
-      {OptionControl::kMillisecondsLabel, 13},    {OptionControl::kSystemDialogs, 14},
-      {OptionControl::kSavePosition, 21},         {OptionControl::kForbiddenActionBox, 19},
-      {OptionControl::kForbiddenSectionsEdit, 20}, {OptionControl::kFreePresetsFolderLabel, 15},
-      {OptionControl::kJournalFolderEdit, 22},    {OptionControl::kJournalKeepEdit, 23},
+      {Option::kPresetsDirectory, 1},   {Option::kLanguage, 9},          {Option::kCloseProcessWait, 13},
+      {Option::kTerminateAfterWait, 14}, {Option::kGUIRectangle, 21},     {Option::kForbiddenActions, 19},
+      {Option::kForbiddenSections, 20}, {Option::kFreePresetsDirectory, 15}, {Option::kJournalDirectory, 22},
+      {Option::kJournalKeep, 23},       {Option::kLogLevel, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HelpTopicOf(c.control), c.topic) << static_cast<int>(c.control);
-    EXPECT_EQ(HelpText(HelpTopicOf(c.control), false).empty(), c.topic == 0);
+    const int topic = Binding(c.option).helpTopic;
+    EXPECT_EQ(topic, c.topic) << static_cast<int>(c.option);
+    EXPECT_EQ(HelpText(topic, false).empty(), c.topic == 0);
   }
+}
+
+// The page built from the table: each group's rows, top to bottom.
+TEST(OptionsPageRules, GroupsHoldTheirRowsInPlaceOrder) {
+  using O = Option;
+  struct Case {
+    OptionGroup group;
+    std::vector<Option> rows;
+  };
+  const Case cases[] = {
+      {OptionGroup::kLanguage, {O::kLanguage, O::kLanguagesDirectory}},
+      {OptionGroup::kMain,
+       {O::kPresetsDirectory, O::kFreePresetsDirectory, O::kShowFreePresets, O::kJournalDirectory, O::kJournalKeep,
+        O::kKeepLayout}},
+      {OptionGroup::kGui, {O::kTopMost, O::kGUIRectangle, O::kShowProgress, O::kAutoClose}},
+      {OptionGroup::kEditor, {O::kExternalEditor}},
+      {OptionGroup::kProcesses, {O::kCloseProcessWait, O::kTerminateAfterWait}},
+      {OptionGroup::kForbiddance, {O::kForbiddenActions, O::kForbiddenSections}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Option> rows;
+    for (const OptionBinding* row : OptionRowsOf(c.group)) rows.push_back(row->id);
+    EXPECT_EQ(rows, c.rows) << static_cast<int>(c.group);
+  }
+}
+
+TEST(OptionsPageRules, NumbersAreMarkedWhenChangedOrWhenLeft) {
+  TMainSettings settings;
+  settings.Configuration.JournalKeep = 50;
+  StoreOptionNumber(settings, Option::kJournalKeep, L"50");
+  EXPECT_FALSE(settings.ChangedOptions[coJournalKeep]);
+  StoreOptionNumber(settings, Option::kJournalKeep, L"7");
+  EXPECT_TRUE(settings.ChangedOptions[coJournalKeep]);
+  EXPECT_EQ(settings.Configuration.JournalKeep, 7);
+
+  StoreOptionNumber(settings, Option::kCloseProcessWait, L"007");
+  EXPECT_EQ(settings.Configuration.CloseProcessWait, 7);
+  EXPECT_FALSE(settings.ChangedOptions[coCloseProcessWait]);
+  EXPECT_EQ(LeaveOptionNumber(settings, Option::kCloseProcessWait), L"7");
+  EXPECT_TRUE(settings.ChangedOptions[coCloseProcessWait]);
 }
 
 TEST(OptionsPageRules, LabelsComeFromTheLanguageThroughTheBindings) {
   TLanguage language = EnglishLanguage();
-  EXPECT_EQ(OptionLabel(language, *FindOptionBinding(L"PresetsDirectory")), L"Categories folder:");
-  EXPECT_EQ(OptionLabel(language, *FindOptionBinding(L"Language")), L"(not set) [English]");
-  EXPECT_EQ(OptionLabel(language, *FindOptionBinding(L"LogLevel")), L"");
+  EXPECT_EQ(OptionLabel(language, Binding(Option::kPresetsDirectory)), L"Categories folder:");
+  EXPECT_EQ(OptionLabel(language, Binding(Option::kLanguage)), L"(not set) [English]");
+  EXPECT_EQ(OptionLabel(language, Binding(Option::kLogLevel)), L"");
   language.Texts[ltStayOnTop] = L"Поверх окон";
-  EXPECT_EQ(OptionLabel(language, *FindOptionBinding(L"TopMost")), L"Поверх окон");
+  EXPECT_EQ(OptionLabel(language, Binding(Option::kTopMost)), L"Поверх окон");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace zv::ui {
 
 bool ComboBox::Create(const ComboBoxArgs& args) {
-  dropDownHeight_ = ScaleForDpi(args.dropDownHeight);
+  dropDownHeight96_ = args.dropDownHeight;
   onSelectionChanged = args.onSelectionChanged;
   DWORD style = CBS_DROPDOWNLIST | WS_VSCROLL;
   if (args.sorted) style |= CBS_SORT;
@@ -36,7 +36,7 @@ LRESULT ComboBox::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
   // gives the closed box's height, so the list's is added.
   if (msg == WM_WINDOWPOSCHANGING) {
     auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
-    if (!(pos->flags & SWP_NOSIZE)) pos->cy += dropDownHeight_;
+    if (!(pos->flags & SWP_NOSIZE)) pos->cy += Scale(dropDownHeight96_);
   }
   return Control::WndProc(msg, wparam, lparam);
 }

@@ -31,7 +31,7 @@ class ComboBox : public Control {
   bool OnCommand(UINT code) override;
 
  private:
-  int dropDownHeight_ = 0;
+  int dropDownHeight96_ = 0;
 };
 
 }  // namespace zv::ui

@@ -8,18 +8,17 @@ namespace {
 
 const wchar_t kControlProperty[] = L"ZarvoControl";
 
-int ScreenDpi() {
-  static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return value > 0 ? value : 96;
-  }();
-  return dpi;
+// GetDpiForWindow is missing before Windows 10 1607: looked up once.
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFunction DpiForWindow() {
+  static const auto function = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return function;
 }
 
-Margins ScaleMargins(const Margins& m) {
-  return {ScaleForDpi(m.left), ScaleForDpi(m.top), ScaleForDpi(m.right), ScaleForDpi(m.bottom)};
+Margins ScaleMargins(const Margins& m, int to, int from) {
+  return {MulDiv(m.left, to, from), MulDiv(m.top, to, from), MulDiv(m.right, to, from), MulDiv(m.bottom, to, from)};
 }
 
 void EnsureCommonControls() {
@@ -33,7 +32,33 @@ void EnsureCommonControls() {
 
 }  // namespace
 
-int ScaleForDpi(int pixelsAt96) { return MulDiv(pixelsAt96, ScreenDpi(), 96); }
+int SystemDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+int WindowDpi(HWND hwnd) {
+  const UINT dpi = DpiForWindow() && hwnd ? DpiForWindow()(hwnd) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
+int ScaleForDpi(int pixelsAt96) { return MulDiv(pixelsAt96, SystemDpi(), 96); }
+
+win::OwnedFont MakeFont(const FontArgs& args, int dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(args.height, dpi, 96);
+  lf.lfWeight = args.weight;
+  lf.lfCharSet = args.charSet;
+  lf.lfQuality = DEFAULT_QUALITY;
+  if (args.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  lstrcpynW(lf.lfFaceName, args.name.c_str(), LF_FACESIZE);
+  return win::OwnedFont(CreateFontIndirectW(&lf));
+}
 
 // The one entry of every message: our own classes and subclassed system
 // controls both end in Control::Dispatch. No exception leaves it.
@@ -102,9 +127,10 @@ bool Control::Create(const ControlArgs& args, const wchar_t* className, DWORD st
                      HWND ownerOrParent) {
   EnsureCommonControls();
   parent_ = args.parent;
+  dpi_ = parent_ ? parent_->dpi_ : SystemDpi();
   dock_ = args.dock;
-  dockSize_ = ScaleForDpi(args.size);
-  margins_ = ScaleMargins(args.margins);
+  dockSize_ = Scale(args.size);
+  margins_ = ScaleMargins(args.margins, dpi_, 96);
   if (args.visible) style |= WS_VISIBLE;
   if (!args.enabled) style |= WS_DISABLED;
   if (args.tabStop && parent_) style |= WS_TABSTOP;
@@ -242,6 +268,38 @@ void Control::SetFont(HFONT font) {
   if (font) SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+void Control::SetOwnFont(const FontArgs& args) {
+  ownFontArgs_ = args;
+  ownFont_ = MakeFont(args, dpi_);
+  SetFont(ownFont_.get());
+}
+
+void Control::ApplyDpi(int dpi) {
+  const int old = dpi_;
+  if (dpi <= 0 || dpi == old) return;
+  dpi_ = dpi;
+  dockSize_ = MulDiv(dockSize_, dpi, old);
+  margins_ = ScaleMargins(margins_, dpi, old);
+  padding_ = ScaleMargins(padding_, dpi, old);
+  // The old font lives until no control below shows it any more.
+  win::OwnedFont oldFont = std::move(ownFont_);
+  if (oldFont) {
+    SetOwnFont(ownFontArgs_);
+    for (Control* child : children_) child->ReplaceFont(oldFont.get(), font_);
+  }
+  for (Control* child : children_) child->ApplyDpi(dpi);
+}
+
+void Control::ReplaceFont(HFONT from, HFONT to) {
+  if (font_ == from) SetFont(to);
+  for (Control* child : children_) child->ReplaceFont(from, to);
+}
+
+void Control::LayoutAll() {
+  LayoutChildren();
+  for (Control* child : children_) child->LayoutAll();
+}
+
 void Control::Focus() { SetFocus(hwnd()); }
 
 void Control::SetDockSize(int pixels) {
@@ -251,7 +309,7 @@ void Control::SetDockSize(int pixels) {
 }
 
 void Control::SetPadding(const Margins& pixels96) {
-  padding_ = ScaleMargins(pixels96);
+  padding_ = ScaleMargins(pixels96, dpi_, 96);
   LayoutChildren();
 }
 

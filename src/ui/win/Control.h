@@ -29,8 +29,25 @@ struct Margins {
   int bottom = 0;
 };
 
-// The parent's 96-DPI numbers scaled to the screen's DPI.
+// The DPI of the system (of the primary screen when the program started).
+int SystemDpi();
+// The DPI `hwnd` is shown at: its monitor's where the system scales per
+// monitor (Windows 10 1607 on), else the system's.
+int WindowDpi(HWND hwnd);
+// 96-DPI numbers scaled to the system's DPI.
 int ScaleForDpi(int pixelsAt96);
+
+struct FontArgs {
+  std::wstring name = L"Microsoft Sans Serif";
+  int height = 11;  // character height at 96 DPI
+  BYTE charSet = DEFAULT_CHARSET;
+  int weight = FW_NORMAL;
+  // Where the named font is missing, the system picks a fixed-pitch one.
+  bool fixedPitch = false;
+};
+
+// An owned font made from FontArgs at `dpi`.
+win::OwnedFont MakeFont(const FontArgs& args, int dpi = SystemDpi());
 
 // What every control's args struct has in common.
 struct ControlArgs {
@@ -76,6 +93,18 @@ class Control {
   // The font is not owned; children take their parent's at creation.
   void SetFont(HFONT font);
   HFONT Font() const { return font_; }
+  // A font of the control's own, made again when its DPI changes; children
+  // created after it take it.
+  void SetOwnFont(const FontArgs& args);
+
+  // The DPI the control is laid out at (its window's), and 96-DPI numbers
+  // scaled to it.
+  int Dpi() const { return dpi_; }
+  int Scale(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }
+  // The window moved to a screen of another DPI: sizes, margins, padding
+  // and own fonts of this control and every child follow, and fonts taken
+  // from a parent are taken again. The caller lays the window out again.
+  void ApplyDpi(int dpi);
   void Focus();
 
   // The mouse came over the control (once until it leaves again).
@@ -92,6 +121,8 @@ class Control {
 
   // Places the visible children by their docking; runs on every WM_SIZE.
   virtual void LayoutChildren();
+  // LayoutChildren of this control and of every control below it.
+  void LayoutAll();
 
  protected:
   Control() = default;
@@ -136,11 +167,15 @@ class Control {
   void AddChild(Control* child);
   void RemoveChild(Control* child);
   void PlaceChild(Control* child, RECT& free) const;
+  void ReplaceFont(HFONT from, HFONT to);
 
   win::OwnedWindow hwnd_;
   Control* parent_ = nullptr;
   std::vector<Control*> children_;
   HFONT font_ = nullptr;
+  win::OwnedFont ownFont_;
+  FontArgs ownFontArgs_;
+  int dpi_ = 96;
   Dock dock_ = Dock::kNone;
   int dockSize_ = 0;
   Margins margins_;  // device pixels

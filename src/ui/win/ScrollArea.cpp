@@ -65,7 +65,7 @@ void ScrollArea::ScrollTo(int position) {
 }
 
 LRESULT ScrollArea::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
-  const int line = ScaleForDpi(20);
+  const int line = Scale(20);
   switch (msg) {
     case WM_VSCROLL: {
       SCROLLINFO info{};

@@ -8,8 +8,8 @@ namespace zv::ui {
 bool Splitter::Create(const SplitterArgs& args) {
   static const wchar_t* const kClass = RegisterWindowClass(L"ZarvoSplitter");
   target_ = args.target;
-  minTarget_ = ScaleForDpi(args.minTargetSize);
-  minRest_ = ScaleForDpi(args.minRestSize);
+  minTarget96_ = args.minTargetSize;
+  minRest96_ = args.minRestSize;
   onMoved = args.onMoved;
   return Control::Create(args, kClass, 0);
 }
@@ -40,8 +40,8 @@ int Splitter::ClampedSize(int wanted) const {
     case Dock::kBottom: room = bar.top - area.top; break;
     default: break;
   }
-  const int largest = current + room - minRest_;
-  return std::max(minTarget_, std::min(wanted, largest));
+  const int largest = current + room - Scale(minRest96_);
+  return std::max(Scale(minTarget96_), std::min(wanted, largest));
 }
 
 LRESULT Splitter::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {

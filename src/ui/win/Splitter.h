@@ -37,8 +37,8 @@ class Splitter : public Control {
   int ClampedSize(int wanted) const;
 
   Control* target_ = nullptr;
-  int minTarget_ = 0;
-  int minRest_ = 0;
+  int minTarget96_ = 0;
+  int minRest96_ = 0;
   int dragStart_ = 0;
   int sizeAtStart_ = 0;
   bool dragging_ = false;

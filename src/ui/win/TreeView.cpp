@@ -11,8 +11,7 @@ namespace {
 
 // State image 0 means none, so the list holds an empty picture first and
 // the check mark second.
-HIMAGELIST MakeMarkImages() {
-  const int size = ScaleForDpi(16);
+HIMAGELIST MakeMarkImages(int size) {
   HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 2, 0);
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -56,7 +55,7 @@ bool TreeView::Create(const TreeViewArgs& args) {
   if (!Control::Create(args, WC_TREEVIEWW, style, args.border ? WS_EX_CLIENTEDGE : 0)) return false;
   if (args.indent > 0) SetIndent(args.indent);
   if (args.marks) {
-    markImages_.reset(MakeMarkImages());
+    markImages_.reset(MakeMarkImages(Scale(16)));
     TreeView_SetImageList(hwnd(), markImages_.get(), TVSIL_STATE);
   }
   return true;
@@ -76,7 +75,7 @@ HTREEITEM TreeView::AddNode(HTREEITEM parent, const std::wstring& text, LPARAM d
 
 void TreeView::Clear() { TreeView_DeleteAllItems(hwnd()); }
 
-void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), ScaleForDpi(pixels96)); }
+void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), Scale(pixels96)); }
 
 void TreeView::Select(HTREEITEM node) { TreeView_SelectItem(hwnd(), node); }
 

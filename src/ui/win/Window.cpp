@@ -4,27 +4,17 @@
 
 namespace zv::ui {
 
-win::OwnedFont MakeFont(const FontArgs& args) {
-  LOGFONTW lf{};
-  lf.lfHeight = -ScaleForDpi(args.height);
-  lf.lfWeight = args.weight;
-  lf.lfCharSet = args.charSet;
-  lf.lfQuality = DEFAULT_QUALITY;
-  if (args.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpynW(lf.lfFaceName, args.name.c_str(), LF_FACESIZE);
-  return win::OwnedFont(CreateFontIndirectW(&lf));
-}
-
 bool Window::Create(const WindowArgs& args) {
   static const wchar_t* const kClass = RegisterWindowClass(L"ZarvoWindow");
-  minSize_ = {ScaleForDpi(args.minWidth), ScaleForDpi(args.minHeight)};
+  minSize96_ = {args.minWidth, args.minHeight};
   ControlArgs control;
   control.text = args.title;
   control.visible = false;
   if (!Control::Create(control, kClass, args.style, args.exStyle, args.owner)) return false;
-  ownFont_ = MakeFont(args.font);
-  SetFont(ownFont_.get());
-  SetClientSize(ScaleForDpi(args.clientWidth), ScaleForDpi(args.clientHeight));
+  // Made at the system's DPI; the screen the window opens on may have another.
+  ApplyDpi(WindowDpi(hwnd()));
+  SetOwnFont(args.font);
+  SetClientSize(Scale(args.clientWidth), Scale(args.clientHeight));
   return true;
 }
 
@@ -65,8 +55,19 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      if (minSize_.x > 0) info->ptMinTrackSize.x = minSize_.x;
-      if (minSize_.y > 0) info->ptMinTrackSize.y = minSize_.y;
+      if (minSize96_.x > 0) info->ptMinTrackSize.x = Scale(minSize96_.x);
+      if (minSize96_.y > 0) info->ptMinTrackSize.y = Scale(minSize96_.y);
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Sizes and fonts follow the new screen; the system suggests the
+      // rectangle that keeps the window where the user dropped it.
+      ApplyDpi(HIWORD(wparam));
+      const RECT& r = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      LayoutAll();
+      if (onSize) onSize();
       return 0;
     }
     case WM_SHOWWINDOW:

@@ -1,5 +1,6 @@
 #pragma once
-// A top-level window: caption, owner, minimum size, its own font, key
+// A top-level window: caption, owner, minimum size, its own font, the DPI
+// of the screen it is on (taken again when it moves to another), key
 // preview (the window sees every key of its controls before they do),
 // accelerators, and the events of a form: shown, first paint, close,
 // maximize request, menu commands. Also the message loop every window of the
@@ -11,18 +12,6 @@
 #include "ui/win/Control.h"
 
 namespace zv::ui {
-
-struct FontArgs {
-  std::wstring name = L"Microsoft Sans Serif";
-  int height = 11;  // character height at 96 DPI
-  BYTE charSet = DEFAULT_CHARSET;
-  int weight = FW_NORMAL;
-  // Where the named font is missing, the system picks a fixed-pitch one.
-  bool fixedPitch = false;
-};
-
-// An owned font made from FontArgs at the screen's DPI.
-win::OwnedFont MakeFont(const FontArgs& args);
 
 struct WindowArgs {
   std::wstring title;
@@ -82,9 +71,8 @@ class Window : public Control {
  private:
   bool PreviewKey(const MSG& msg);
 
-  win::OwnedFont ownFont_;
   win::OwnedAccelerators accelerators_;
-  POINT minSize_{};
+  POINT minSize96_{};
   bool painted_ = false;
   // A WM_SHOWWINDOW came for the show that is under way.
   bool showAnnounced_ = false;
