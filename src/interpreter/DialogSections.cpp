@@ -38,9 +38,8 @@ void ProcessDialogSection(SectionCall& call) {
   if (command[1] != L'm') return;
   // An icon letter in the command wins over the line.
   const std::wstring icon = command.size() > 2 ? std::wstring{L':', command[2]} : LineValue(lines, L"_Icon");
-  ShowDialogMessage(call.app(), LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
-                    LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter),
-                    call.run.CurrentPreset.get());
+  ShowDialogMessage(call.run, LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
+                    LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter));
 }
 
 }  // namespace zv

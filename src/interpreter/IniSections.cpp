@@ -31,7 +31,7 @@ void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
 // The preset's KeepLayout setting decides how the file is saved.
 std::unique_ptr<TXIniDocument> LoadForChange(const PresetRun& run, const std::wstring& file) {
   AppContext& app = run.app;
-  FileSystem& files = app.Host.files();
+  FileSystem& files = run.Files();
   std::unique_ptr<FileLock> lock = files.LockForChange(file);
   auto doc = lock ? LoadXIni(files, file) : nullptr;
   if (!doc) {
@@ -555,7 +555,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  FileSystem& files = c.app.Host.files();
+  FileSystem& files = c.run.Files();
   const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
   const auto loaded = inOwnFile ? nullptr : LoadForChange(c.run, c.file);
   TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();

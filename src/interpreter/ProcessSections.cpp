@@ -50,21 +50,21 @@ bool WaitForEnd(Clock* clock, ProcessHandle& process, int32_t waitMilliseconds) 
   }
 }
 
-void StartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
-  StartProgram(app, processes, call.program, call.parameters);
+void StartVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
+  StartProgram(run.app, processes, call.program, call.parameters);
 }
 
-void QuitVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
+void QuitVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
   const ProcessId id = processes.FindProcessByPath(call.program);
-  if (id != kNoProcess) CloseProcessGracefully(app, processes, id);
+  if (id != kNoProcess) CloseProcessGracefully(run, processes, id);
 }
 
-void RestartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
-  QuitVariant(app, processes, call);
-  StartVariant(app, processes, call);
+void RestartVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
+  QuitVariant(run, processes, call);
+  StartVariant(run, processes, call);
 }
 
-void TerminateVariant(AppContext&, ProcessService& processes, const ProgramCall& call) {
+void TerminateVariant(PresetRun&, ProcessService& processes, const ProgramCall& call) {
   const ProcessId id = processes.FindProcessByPath(call.program);
   if (id == kNoProcess) return;
   if (auto process = processes.OpenProcessHandle(id)) process->Terminate();
@@ -72,22 +72,23 @@ void TerminateVariant(AppContext&, ProcessService& processes, const ProgramCall&
 
 struct ExecutableVariant {
   wchar_t letter;
-  void (*run)(AppContext&, ProcessService&, const ProgramCall&);
+  void (*run)(PresetRun&, ProcessService&, const ProgramCall&);
 };
 constexpr ExecutableVariant kExecutableVariants[] = {
     {L'e', StartVariant}, {L'q', QuitVariant}, {L'r', RestartVariant}, {L't', TerminateVariant}};
 
 // The program is an executable, found by its path: relative paths are taken
 // from DefaultDirectory, not from the search path.
-void RunExecutable(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory) {
+void RunExecutable(PresetRun& run, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory) {
   const ExecutableVariant* row = RowOf(kExecutableVariants, variant);
   if (!row) {
-    app.LogMessage(lmNotImplemented);
+    run.app.LogMessage(lmNotImplemented);
     return;
   }
-  if (!app.Services.processes) return;
+  ProcessService* processes = run.Services().processes;
+  if (!processes) return;
   if (!IsAbsolutePath(call.program)) call.program = defaultDirectory + call.program;
-  row->run(app, *app.Services.processes, call);
+  row->run(run, *processes, call);
 }
 
 struct ShellVerb {
@@ -98,18 +99,18 @@ constexpr ShellVerb kShellVerbs[] = {{L'e', L"edit"},  {L'f', L"find"}, {L'o', L
                                      {L'p', L"print"}, {L's', L""},     {L'x', L"explore"}};
 
 // The shell interprets the file itself, a relative one included.
-void HandToShell(AppContext& app, wchar_t variant, ProgramCall call, const std::wstring&) {
+void HandToShell(PresetRun& run, wchar_t variant, ProgramCall call, const std::wstring&) {
   const ShellVerb* row = RowOf(kShellVerbs, variant);
   if (!row) {
-    app.LogMessage(lmNotImplemented);
+    run.app.LogMessage(lmNotImplemented);
     return;
   }
-  if (app.Services.shell) app.Services.shell->ExecuteVerb(row->verb, call.program, call.parameters);
+  if (ShellService* shell = run.Services().shell) shell->ExecuteVerb(row->verb, call.program, call.parameters);
 }
 
 struct Operation {
   wchar_t letter;
-  void (*run)(AppContext&, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory);
+  void (*run)(PresetRun&, wchar_t variant, ProgramCall call, const std::wstring& defaultDirectory);
 };
 constexpr Operation kOperations[] = {{L'e', RunExecutable}, {L's', HandToShell}};
 
@@ -125,16 +126,17 @@ void ProcessProcessSection(SectionCall& section) {
   ProgramCall call;
   if (!CutProgram(app, section.rest, section.defaultFile, call)) return;
   if (const Operation* operation = RowOf(kOperations, command[1]))
-    operation->run(app, command[2], std::move(call), section.defaultDirectory);
+    operation->run(section.run, command[2], std::move(call), section.defaultDirectory);
   else
     app.LogMessage(lmNotImplemented);
 }
 
-void CloseProcessGracefully(AppContext& app, ProcessService& processes, ProcessId id) {
+void CloseProcessGracefully(const PresetRun& run, ProcessService& processes, ProcessId id) {
+  AppContext& app = run.app;
   const TMainConfiguration& settings = app.MainSettings->Configuration;
   const auto process = processes.OpenProcessHandle(id);
   processes.RequestClose(id, settings.CloseProcessWait);
-  if (!process || WaitForEnd(app.Services.clock, *process, settings.CloseProcessWait)) return;
+  if (!process || WaitForEnd(run.Services().clock, *process, settings.CloseProcessWait)) return;
   app.LogMessage(lmProcessNotCompleted);
   if (!settings.TerminateAfterWait) return;
   app.LogMessage(lmTerminatingProcess);

@@ -214,9 +214,10 @@ void RunLineForm(const SectionCall& call, const std::wstring& rest) {
 
 void ProcessRegistrySection(SectionCall& call) {
   AppContext& app = call.app();
-  if (!app.Services.registry) return;
+  RegistryService* registry = call.run.Services().registry;
+  if (!registry) return;
   const std::wstring wholeRest = call.rest;
-  RegistrySection section{*app.Services.registry, app, {}};
+  RegistrySection section{*registry, app, {}};
   if (!SplitKeyField(CutField(call.rest), section.key)) {
     RunLineForm(call, wholeRest);
     return;

@@ -23,6 +23,11 @@ std::optional<uint64_t> ChosenEntry(AppContext& app, const std::wstring& idText)
 
 bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
                       const std::function<void(const std::wstring&)>& report) {
+  return UndoJournalEntry(app, JournaledServices(app), idText, force, report);
+}
+
+bool UndoJournalEntry(AppContext& app, const RunServices& services, const std::wstring& idText, bool force,
+                      const std::function<void(const std::wstring&)>& report) {
   const auto tell = [&](const std::wstring& line) {
     app.AddLogLine(0, line);
     report(line);
@@ -35,10 +40,10 @@ bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
     return false;
   }
   tell(L"Undo of entry " + std::to_wstring(*id) + L": " + entry->HeaderField(JournalKind::kTitle));
-  BeginJournalEntry(app, *app.MainSettings, entry->HeaderField(JournalKind::kPreset),
+  BeginJournalEntry(services, *app.MainSettings, entry->HeaderField(JournalKind::kPreset),
                     L"undo of entry " + std::to_wstring(*id) + L" (" + entry->HeaderField(JournalKind::kTitle) + L")");
-  const UndoResult result = UndoEntry(*entry, app.Host.files(), app.Services.registry, force, tell);
-  EndJournalEntry(app);
+  const UndoResult result = UndoEntry(*entry, *services.files, services.registry, force, tell);
+  EndJournalEntry(services);
   return result.left == 0;
 }
 

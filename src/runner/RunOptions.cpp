@@ -15,13 +15,23 @@ void TRunOptions::Record(AppContext& app) {
 
 void TRunOptions::Track(AppContext& app, bool dryRun) {
   Record(app);
-  if (tracking.empty() || (dryRun && !DryRun())) tracking.push_back(std::make_unique<ChangeTracking>(app, dryRun));
+  if (!tracking.empty() && (!dryRun || DryRun())) return;
+  const RunServices below = tracking.empty() ? JournaledServices(app) : tracking.back()->Services();
+  tracking.push_back(std::make_unique<ChangeTracking>(app, below, dryRun));
 }
+
+RunServices TRunOptions::Services(const AppContext& app) const {
+  RunServices services = tracking.empty() ? JournaledServices(app) : tracking.back()->Services();
+  services.observer = record.get();
+  return services;
+}
+
+FileSystem& OutputFiles(const AppContext& app) { return app.Host.files(); }
 
 RunChanges CollectChanges(TRunOptions& options) {
   RunChanges changes;
   for (const auto& tracking : options.tracking) changes.Append(tracking->Changes());
-  // Gone in reverse order, so each puts back what it replaced.
+  // Gone in reverse order, as each is built on the one before.
   while (!options.tracking.empty()) options.tracking.pop_back();
   return changes;
 }
@@ -45,7 +55,7 @@ int FinishRun(AppContext& app, TRunOptions& options) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);
     if (options.reportPath == kStandardOutput) {
       WriteStdout(Utf8ToWide(json));
-    } else if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
+    } else if (!OutputFiles(app).WriteFileAtomic(options.reportPath, json)) {
       WriteStderr(L"zarvo: the report could not be written to " + options.reportPath + L"\n");
       exitCode = 1;
     }

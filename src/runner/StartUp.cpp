@@ -60,7 +60,7 @@ class StartUpPass {
         lists_(lists),
         options_(options),
         more_(more),
-        files_(app.RunJournal ? app.RunJournal->Store() : app.Host.files()) {}
+        files_(OutputFiles(app)) {}
 
   StartUpResult Run() {
     for (size_t i = 0; i < args_.size(); ++i) {
@@ -120,8 +120,10 @@ class StartUpPass {
 
   StartUpResult ApplyCatalogPresets(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
+      const RunServices services = options_.Services(app_);
+      const HostContext host = RunHost(app_, services);
       const std::wstring path = Config().PresetsDirectory + args_[i];
-      if (!app_.Host.files().FileExists(path)) continue;
+      if (!host.files().FileExists(path)) continue;
       const std::wstring& arg = args_[i];
       size_t sep = 0;
       while (sep < arg.size() && !IsPathSep(arg[sep])) ++sep;
@@ -130,8 +132,8 @@ class StartUpPass {
         checker_->CheckFile(path);
         continue;
       }
-      auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
-      ApplyPreset(app_, LoadPreset(app_.Host, path, category));
+      auto category = LoadCategory(host, folder, app_.MainSettings);
+      ApplyPreset(app_, services, LoadPreset(host, path, category));
     }
     return Done();
   }
@@ -139,7 +141,7 @@ class StartUpPass {
   StartUpResult ApplyPresetFiles(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
       if (checker_) checker_->CheckFile(PresetFilePath(app_, args_[i]));
-      else ApplyPresetFile(app_, args_[i]);
+      else ApplyPresetFile(app_, options_.Services(app_), args_[i]);
     }
     return Done();
   }
@@ -187,7 +189,7 @@ class StartUpPass {
     if (arg != L"/undo" && !arg.starts_with(L"/undo=")) return std::nullopt;
     const bool force = std::find(args_.begin(), args_.end(), L"/force") != args_.end();
     const std::wstring id = arg.size() > 6 ? arg.substr(6) : std::wstring();
-    if (!UndoJournalEntry(app_, id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
+    if (!UndoJournalEntry(app_, options_.Services(app_), id, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
       options_.failed = true;
     return Done();
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Catalogue.h"
 #include "interpreter/AppContext.h"
 #include "runner/RunOptions.h"
 
@@ -20,11 +21,6 @@ enum class StartUpResult {
   kListCatalogue,  // "/list": print the catalogue and end
   kExit,           // presets were applied: end with exit code 0
   kShowUsage,      // "/?": show the usage text and end
-};
-
-struct TCatalogueLists {
-  std::vector<std::wstring> CategoryFolders;
-  std::vector<std::wstring> FreePresetFiles;
 };
 
 // A switch "<prefix>VALUE" that the rest of the command line belongs to and

@@ -8,6 +8,7 @@
 
 #include "platform/Console.h"
 #include "platform/DialogService.h"
+#include "runner/StartUp.h"
 #include "support/AppFixture.h"
 
 namespace zv {

@@ -160,13 +160,13 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
 
 TEST_F(DryRunTest, MessageBoxesAreNotShownAndTheLogSaysSo) {
   {
-    ChangeTracking tracking(app_, true);
-    app_.Services.dialogs->ShowMessageBox(L"Go on?", L"Caption", kMbYesNoCancel | kMbDefButton2);
+    ChangeTracking tracking(app_, JournaledServices(app_), true);
+    tracking.Services().dialogs->ShowMessageBox(L"Go on?", L"Caption", kMbYesNoCancel | kMbDefButton2);
   }
   EXPECT_EQ(Acted(), std::vector<std::wstring>{});
   EXPECT_EQ(log_.lines,
             std::vector<std::wstring>{L" > Dry run: message box \"Caption\" not shown; its default button \"No\" is taken."});
-  EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is back";
+  EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is left as it was";
 }
 
 }  // namespace
