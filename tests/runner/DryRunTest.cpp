@@ -169,5 +169,31 @@ TEST_F(DryRunTest, MessageBoxesAreNotShownAndTheLogSaysSo) {
   EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is left as it was";
 }
 
+// Every service a preset can change something through has a stand-in of
+// the dry run in front of it, so no command of the run reaches the system's
+// own; the clock and the journal stay, as a dry run neither changes them
+// nor writes an entry through the overlays.
+TEST_F(DryRunTest, EveryServiceOfADryRunIsItsOwn) {
+  const RunServices below = JournaledServices(app_);
+  ChangeTracking tracking(app_, below, true);
+  const RunServices& dry = tracking.Services();
+  EXPECT_TRUE(dry.dryRun);
+  EXPECT_FALSE(below.dryRun);
+  const struct {
+    const char* name;
+    const void* built;
+    const void* system;
+  } services[] = {
+      {"files", dry.files, below.files},          {"registry", dry.registry, below.registry},
+      {"processes", dry.processes, below.processes}, {"shell", dry.shell, below.shell},
+      {"dialogs", dry.dialogs, below.dialogs},
+  };
+  for (const auto& service : services) {
+    EXPECT_NE(service.built, nullptr) << service.name;
+    EXPECT_NE(service.built, service.system) << service.name;
+  }
+  EXPECT_EQ(dry.clock, below.clock);
+}
+
 }  // namespace
 }  // namespace zv
