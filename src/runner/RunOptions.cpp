@@ -9,6 +9,15 @@
 
 namespace zv {
 
+namespace {
+
+// The journaled services with the newest tracking in front.
+RunServices TrackedServices(const AppContext& app, const TRunOptions& options) {
+  return options.tracking.empty() ? JournaledServices(app) : options.tracking.back()->Services();
+}
+
+}  // namespace
+
 void TRunOptions::Record(AppContext& app) {
   if (!record) record = std::make_unique<RunRecord>(app);
 }
@@ -16,12 +25,11 @@ void TRunOptions::Record(AppContext& app) {
 void TRunOptions::Track(AppContext& app, bool dryRun) {
   Record(app);
   if (!tracking.empty() && (!dryRun || DryRun())) return;
-  const RunServices below = tracking.empty() ? JournaledServices(app) : tracking.back()->Services();
-  tracking.push_back(std::make_unique<ChangeTracking>(app, below, dryRun));
+  tracking.push_back(std::make_unique<ChangeTracking>(app, TrackedServices(app, *this), dryRun));
 }
 
 RunServices TRunOptions::Services(const AppContext& app) const {
-  RunServices services = tracking.empty() ? JournaledServices(app) : tracking.back()->Services();
+  RunServices services = TrackedServices(app, *this);
   services.observer = record.get();
   return services;
 }
