@@ -11,6 +11,13 @@
 
 namespace zv {
 
+// What the window and the listing show: the category folders and the free
+// preset files.
+struct TCatalogueLists {
+  std::vector<std::wstring> CategoryFolders;
+  std::vector<std::wstring> FreePresetFiles;
+};
+
 // Reads folderPath + "Config.ini" (folderPath ends with a separator). A
 // missing or unreadable file gives every default.
 std::shared_ptr<TCategoryInfo> LoadCategory(const HostContext& host, const std::wstring& folderPath,

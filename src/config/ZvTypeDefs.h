@@ -132,8 +132,6 @@ struct TPresetConfiguration {
 };
 
 struct TPresetInfo {
-  // The preset file's document while its own sections run; empty otherwise.
-  std::unique_ptr<TXIniDocument> Document;
   TPresetConfiguration Configuration;
   TStringList PreActions;
   TStringList PostActions;

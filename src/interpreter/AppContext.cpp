@@ -1,7 +1,6 @@
 #include "interpreter/AppContext.h"
 
 #include "config/MainConfiguration.h"
-#include "interpreter/RunObserver.h"
 
 namespace zv {
 
@@ -17,7 +16,7 @@ void AppContext::AddOwnedSink(std::unique_ptr<LogSink> sink) {
 }
 
 void AppContext::LogMessage(int number, const std::wstring& argument) {
-  if (Observer) Observer->OnLogMessage(number);
+  Progress.NoteLogMessage(number);
   AddLogLine(0, FormatLogMessage(Language.LogMessages[static_cast<size_t>(number)], argument));
 }
 

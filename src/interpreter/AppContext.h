@@ -1,8 +1,9 @@
 #pragma once
 // The program-wide values of the engine: the host it runs on, the settings,
-// the language, the log and the platform services. One per process; each
-// application of a preset adds a PresetRun. Passed to every engine operation,
-// so tests can run many applications in one process.
+// the language, the log, the platform services and the journal. One per
+// process, never changed by a run: each application of a preset adds a
+// PresetRun with services built for it (RunServices). Passed to every engine
+// operation, so tests can run many applications in one process.
 
 #include <cstdint>
 #include <memory>
@@ -22,10 +23,10 @@ class DialogService;
 class RegistryService;
 class ProcessService;
 class ShellService;
-class RunObserver;
 class Journal;
 
-// The services the engine calls. Not owned; a null service makes the
+// The services of the platform, as the program was given them: each run
+// builds its own in front of them. Not owned; a null service makes the
 // commands that need it do nothing.
 struct EngineServices {
   Clock* clock = nullptr;
@@ -50,17 +51,17 @@ class AppContext {
   TLanguage Language;
   TProgressLog Progress;
   EngineServices Services;
-  // Told where the run is, when something records it; not owned.
-  RunObserver* Observer = nullptr;
-  // Records what undoes each application of a preset; not owned, null for
-  // none.
+  // Records what undoes each application of a preset of this program run
+  // (its wrappers stand in front of Services in each run); not owned, null
+  // for none.
   Journal* RunJournal = nullptr;
 
   // Keeps a sink alive for the whole run and hands it every log line.
   void AddOwnedSink(std::unique_ptr<LogSink> sink);
 
   void AddLogLine(int32_t step, const std::wstring& text) { Progress.AddLogLine(step, text); }
-  // Writes Language.LogMessages[number] (formatted with `argument`) with step 0.
+  // Writes Language.LogMessages[number] (formatted with `argument`) with step
+  // 0; the sinks are told its number first.
   void LogMessage(int number, const std::wstring& argument = std::wstring());
   // Logs message 17 with a file that a command failed on: one it could not
   // read, save, copy or append to, or refused because it is no plain file

@@ -50,13 +50,12 @@ void StripConfigurationSections(TXIniDocument& doc) {
 
 void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstring& defaultDirectory,
                       const std::wstring& defaultFile) {
-  TPresetInfo& preset = *run.CurrentPreset;
-  preset.Document = LoadXIni(run.app.Host.files(), path);
-  if (!preset.Document) {
-    run.app.LogMessage(lmErrorReadingPreset, preset.FileName);
+  run.Document = LoadXIni(run.Files(), path);
+  if (!run.Document) {
+    run.app.LogMessage(lmErrorReadingPreset, run.CurrentPreset->FileName);
     return;
   }
-  TXIniDocument& doc = *preset.Document;
+  TXIniDocument& doc = *run.Document;
   doc.AutoSave = false;
   doc.Mode = ReadMode;
   StripConfigurationSections(doc);
@@ -76,11 +75,15 @@ void ApplyOwnSections(PresetRun& run, const std::wstring& path, const std::wstri
     ProcessSection(run, name, body, defaultDirectory, defaultFile);
   }
   run.IncludedRanges.clear();
-  preset.Document.reset();
+  run.Document.reset();
 }
 
 void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
-  PresetRun run(app, preset);
+  ApplyPreset(app, JournaledServices(app), std::move(preset));
+}
+
+void ApplyPreset(AppContext& app, const RunServices& services, std::shared_ptr<TPresetInfo> preset) {
+  PresetRun run(app, services, preset);
   const TCategoryInfo& category = *preset->Category;
   const TMainSettings& main = *category.MainSettings;
   const TForbiddenActions& forbidden = main.Forbidden;
@@ -88,10 +91,10 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   const TCategoryConfiguration& cat = category.Configuration;
   const TPresetConfiguration& own = preset->Configuration;
 
-  if (app.Observer) app.Observer->OnPresetStart(*preset);
+  if (services.observer) services.observer->OnPresetStart(*preset);
   // The program's own settings: a preset file applied on its own runs under
   // empty ones.
-  BeginJournalEntry(app, *app.MainSettings, preset->FilePath, JournalTitle(*preset));
+  BeginJournalEntry(services, *app.MainSettings, preset->FilePath, JournalTitle(*preset));
   app.LogMessage(lmApplyingPreset, preset->FileName);
   const ActionList preLists[] = {
       {main.PreActions, TForbiddenActions::kMainPreActions, L" >> [PreActions] (Config.ini):", mainDirectory, kNoFile},
@@ -115,7 +118,7 @@ void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset) {
   };
   for (const ActionList& list : postLists) RunActionList(run, forbidden, list);
   app.AddLogLine(100, FormatLogMessage(app.Language.LogMessages[lmPresetApplied], preset->FileName));
-  EndJournalEntry(app);
+  EndJournalEntry(services);
 }
 
 std::wstring PresetFilePath(const AppContext& app, std::wstring path) {
@@ -124,10 +127,11 @@ std::wstring PresetFilePath(const AppContext& app, std::wstring path) {
   return path;
 }
 
-void ApplyPresetFile(AppContext& app, std::wstring path) {
+void ApplyPresetFile(AppContext& app, const RunServices& services, std::wstring path) {
   path = PresetFilePath(app, std::move(path));
-  if (!app.Host.files().FileExists(path)) return;
-  ApplyPreset(app, LoadPreset(app.Host, path, NewEmptyCategory(app.Host)));
+  const HostContext host = RunHost(app, services);
+  if (!host.files().FileExists(path)) return;
+  ApplyPreset(app, services, LoadPreset(host, path, NewEmptyCategory(host)));
 }
 
 }  // namespace zv

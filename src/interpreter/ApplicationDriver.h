@@ -10,7 +10,9 @@
 namespace zv {
 
 // Applies the preset with its category's and main settings' action lists, in
-// a PresetRun of its own.
+// a PresetRun of its own on `services` (the application's journaled services
+// when none are given).
+void ApplyPreset(AppContext& app, const RunServices& services, std::shared_ptr<TPresetInfo> preset);
 void ApplyPreset(AppContext& app, std::shared_ptr<TPresetInfo> preset);
 
 // Runs every line of an action list as a command without body lines.
@@ -35,7 +37,7 @@ void StripConfigurationSections(TXIniDocument& doc);
 std::wstring PresetFilePath(const AppContext& app, std::wstring path);
 
 // Applies a preset file named on the command line: relative to the current
-// folder, without a category, main actions or action switches.
-void ApplyPresetFile(AppContext& app, std::wstring path);
+// folder, without a category, main actions or action switches, on `services`.
+void ApplyPresetFile(AppContext& app, const RunServices& services, std::wstring path);
 
 }  // namespace zv

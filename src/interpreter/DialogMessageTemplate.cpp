@@ -76,13 +76,13 @@ TDialogStyle DialogMessageStyle(const std::wstring& iconCode, const std::wstring
   return result;
 }
 
-void ShowDialogMessage(AppContext& app, const std::wstring& messageText, const std::wstring& caption,
-                       const std::wstring& iconCode, const std::wstring& buttonCode, const std::wstring& defaultLetter,
-                       const TPresetInfo* preset) {
-  if (!PrefersSystemDialogs(preset)) return;
+void ShowDialogMessage(PresetRun& run, const std::wstring& messageText, const std::wstring& caption,
+                       const std::wstring& iconCode, const std::wstring& buttonCode,
+                       const std::wstring& defaultLetter) {
+  if (!PrefersSystemDialogs(run.CurrentPreset.get())) return;
   const TDialogStyle box = DialogMessageStyle(iconCode, buttonCode, defaultLetter);
-  if (!box.iconKnown) app.LogMessage(lmNotImplemented);
-  if (app.Services.dialogs) app.Services.dialogs->ShowMessageBox(messageText, caption, box.style);
+  if (!box.iconKnown) run.app.LogMessage(lmNotImplemented);
+  if (DialogService* dialogs = run.Services().dialogs) dialogs->ShowMessageBox(messageText, caption, box.style);
 }
 
 }  // namespace zv

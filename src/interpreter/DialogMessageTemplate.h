@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interpreter/AppContext.h"
+#include "interpreter/PresetRun.h"
 
 namespace zv {
 
@@ -21,12 +21,13 @@ struct TDialogStyle {
 TDialogStyle DialogMessageStyle(const std::wstring& iconCode, const std::wstring& buttonCode,
                                 const std::wstring& defaultLetter);
 
-// Shows the box through app.Services.dialogs and waits until it is closed;
+// Shows the box through the run's dialogs and waits until it is closed;
 // the answer is discarded. Nothing happens when PreferSystemDialogs of the
-// preset's category's main settings is off (or there is no such settings
-// record); an unknown icon code logs message 6 and the box has no icon.
-void ShowDialogMessage(AppContext& app, const std::wstring& messageText, const std::wstring& caption,
-                       const std::wstring& iconCode, const std::wstring& buttonCode, const std::wstring& defaultLetter,
-                       const TPresetInfo* preset);
+// run's preset's category's main settings is off (or there is no such
+// settings record); an unknown icon code logs message 6 and the box has no
+// icon.
+void ShowDialogMessage(PresetRun& run, const std::wstring& messageText, const std::wstring& caption,
+                       const std::wstring& iconCode, const std::wstring& buttonCode,
+                       const std::wstring& defaultLetter);
 
 }  // namespace zv

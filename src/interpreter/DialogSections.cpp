@@ -31,9 +31,8 @@ void ShowMessage(SectionCall& call) {
   const std::wstring buttons = CutField(call.rest);
   const std::wstring defaultLetter = CutField(call.rest);
   const std::wstring icon = command.size() > 2 ? std::wstring{L':', command[2]} : LineValue(lines, L"_Icon");
-  ShowDialogMessage(call.app(), LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
-                    LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter),
-                    call.run.CurrentPreset.get());
+  ShowDialogMessage(call.run, LineOrField(lines, L"_Title", text), LineOrField(lines, L"_Text", caption), icon,
+                    LineOrField(lines, L"_Buttons", buttons), LineOrField(lines, L"_Result", defaultLetter));
 }
 
 // Any other letter does nothing.

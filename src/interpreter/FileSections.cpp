@@ -113,34 +113,34 @@ constexpr FolderCopyRule kFolderCopyRules[] = {
 
 // A move reports each file that stays in the source because the target
 // already had it, so that its version there is not lost without a word.
-bool CopyFolderOfLine(AppContext& app, const std::wstring& source, const std::wstring& target,
+bool CopyFolderOfLine(PresetRun& run, const std::wstring& source, const std::wstring& target,
                       const FolderCopyRule& rule) {
-  FileSystem& files = app.Host.files();
+  FileSystem& files = run.Files();
   if (rule.update) return UpdateFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd);
   if (!rule.moves) return CopyFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd);
   std::vector<KeptFile> kept;
   const bool moved = MoveFolderTree(files, source, target, rule.stopOnFailure, rule.replaceOrAdd, kept);
-  for (const KeptFile& file : kept) app.LogMessage(lmFileExisted, file.target);
+  for (const KeptFile& file : kept) run.app.LogMessage(lmFileExisted, file.target);
   return moved;
 }
 
 // A tree that was not copied whole is reported once, by its source folder:
 // file by file, a target that cannot be written would log the whole tree.
-void CopyFolderLine(AppContext& app, const FileLine& line, const FolderCopyRule& rule) {
+void CopyFolderLine(PresetRun& run, const FileLine& line, const FolderCopyRule& rule) {
   if (!IsFolderPath(line.target) || HasWildcard(line.source) || HasWildcard(line.target)) {
-    app.LogMessage(lmWrongArguments, line.text);
+    run.app.LogMessage(lmWrongArguments, line.text);
     return;
   }
   const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(line.source) : line.target;
   // Deleting the source would delete the copy with it.
-  FileSystem& files = app.Host.files();
+  FileSystem& files = run.Files();
   if (rule.moves && IsSameOrInside(files, target, line.source)) {
-    app.LogMessage(lmWrongArguments, line.text);
+    run.app.LogMessage(lmWrongArguments, line.text);
     return;
   }
-  if (CopyFolderOfLine(app, line.source, target, rule)) return;
-  if (rule.reportExisted) app.LogMessage(lmFolderExisted, target);
-  app.ReportFailedFile(line.source);
+  if (CopyFolderOfLine(run, line.source, target, rule)) return;
+  if (rule.reportExisted) run.app.LogMessage(lmFolderExisted, target);
+  run.app.ReportFailedFile(line.source);
 }
 
 // --- The copy family on a file or mask source.
@@ -178,38 +178,38 @@ bool ShouldCopy(FileSystem& files, CopyWhen when, const std::wstring& file, cons
 
 // True when the file was dealt with: copied (and moved), or left alone by an
 // update because there was nothing to do.
-bool CopyFileOfLine(AppContext& app, const FileCopyRule& rule, const std::wstring& file, const std::wstring& target) {
-  FileSystem& files = app.Host.files();
+bool CopyFileOfLine(PresetRun& run, const FileCopyRule& rule, const std::wstring& file, const std::wstring& target) {
+  FileSystem& files = run.Files();
   if (!ShouldCopy(files, rule.when, file, target)) return true;
   // A wildcard cannot name a file; Linux would take it literally.
   bool ok = !HasWildcard(target) && CopyFileMakingPath(files, file, target, rule.failIfExists);
-  if (!ok && rule.reportExisted && files.FileExists(target)) app.LogMessage(lmFileExisted, target);
+  if (!ok && rule.reportExisted && files.FileExists(target)) run.app.LogMessage(lmFileExisted, target);
   if (ok && rule.moves) ok = files.DeleteSingleFile(file);
   return ok;
 }
 
-void CopyFilesLine(AppContext& app, const FileLine& line, const FileCopyRule& rule) {
+void CopyFilesLine(PresetRun& run, const FileLine& line, const FileCopyRule& rule) {
   const bool isMask = WildcardKind(line.source) == Wildcards::kInName;
   if (isMask && !IsFolderPath(line.target) && !HasWildcard(line.target)) {
-    app.LogMessage(lmWrongArguments, line.text);
+    run.app.LogMessage(lmWrongArguments, line.text);
     return;
   }
   // The whole list is taken before the first copy, so files a copy adds to
   // the folder are not copied again.
   const std::vector<std::wstring> sources =
-      isMask ? MatchingFiles(app.Host.files(), line.source) : std::vector{line.source};
+      isMask ? MatchingFiles(run.Files(), line.source) : std::vector{line.source};
   for (const std::wstring& file : sources) {
     const std::wstring target = line.targetEmpty ? line.target + LastPathComponent(file) : line.target;
-    if (!CopyFileOfLine(app, rule, file, target)) app.ReportFailedFile(file);
+    if (!CopyFileOfLine(run, rule, file, target)) run.app.ReportFailedFile(file);
   }
 }
 
 // Every letter that reaches here has a row in both tables (kFileLineOperations).
-void CopyLine(AppContext& app, const FileLine& line) {
+void CopyLine(PresetRun& run, const FileLine& line) {
   if (IsFolderPath(line.source))
-    CopyFolderLine(app, line, *RowOf(kFolderCopyRules, line.letter));
+    CopyFolderLine(run, line, *RowOf(kFolderCopyRules, line.letter));
   else
-    CopyFilesLine(app, line, *RowOf(kFileCopyRules, line.letter));
+    CopyFilesLine(run, line, *RowOf(kFileCopyRules, line.letter));
 }
 
 // --- Append ("A" creates the target, "a" needs it).
@@ -223,15 +223,15 @@ bool AppendFileOfLine(FileSystem& files, const FileLine& line, bool create) {
 }
 
 // Like a copy, a failed append is reported by its source.
-void AppendLine(AppContext& app, const FileLine& line) {
+void AppendLine(PresetRun& run, const FileLine& line) {
   if (line.sourceEmpty || line.targetEmpty) return;
   const bool sourceIsFolder = IsFolderPath(line.source);
   if (sourceIsFolder != IsFolderPath(line.target)) {
-    app.LogMessage(lmWrongArguments, line.text);
+    run.app.LogMessage(lmWrongArguments, line.text);
     return;
   }
   const bool create = line.letter == L'A';
-  FileSystem& files = app.Host.files();
+  FileSystem& files = run.Files();
   bool appended = true;
   if (!sourceIsFolder) {
     // Wildcards are not expanded here; such a path names no file.
@@ -239,7 +239,7 @@ void AppendLine(AppContext& app, const FileLine& line) {
   } else if (create || files.FolderExists(line.target)) {
     appended = CopyFolderTree(files, line.source, line.target, false, false);
   }
-  if (!appended) app.ReportFailedFile(line.source);
+  if (!appended) run.app.ReportFailedFile(line.source);
 }
 
 // --- Delete, create and empty: each given path on its own.
@@ -250,32 +250,32 @@ void ForEachGivenPath(const FileLine& line, Action&& action) {
   if (!line.targetEmpty) action(line.target);
 }
 
-void DeleteLine(AppContext& app, const FileLine& line) {
-  ForEachGivenPath(line, [&app](const std::wstring& path) {
+void DeleteLine(PresetRun& run, const FileLine& line) {
+  ForEachGivenPath(line, [&run](const std::wstring& path) {
     if (WildcardKind(path) == Wildcards::kInFolder)
-      app.LogMessage(lmWrongArguments, path);
+      run.app.LogMessage(lmWrongArguments, path);
     else if (IsFolderPath(path))
-      DeleteFolderTree(app.Host.files(), path, true, false, true);
+      DeleteFolderTree(run.Files(), path, true, false, true);
     else
-      DeleteMatchingFiles(app.Host.files(), path);
+      DeleteMatchingFiles(run.Files(), path);
   });
 }
 
 // "e" leaves a plain file that is there alone; whatever else keeps a file
 // from being made or emptied (no plain file at the path, no folder for it)
 // is reported.
-void CreateFileOfLine(AppContext& app, const std::wstring& path, bool empties) {
-  FileSystem& files = app.Host.files();
-  if (!files.CreateEmptyFile(path, empties) && (empties || !files.IsPlainFile(path))) app.ReportFailedFile(path);
+void CreateFileOfLine(PresetRun& run, const std::wstring& path, bool empties) {
+  FileSystem& files = run.Files();
+  if (!files.CreateEmptyFile(path, empties) && (empties || !files.IsPlainFile(path))) run.app.ReportFailedFile(path);
 }
 
-void CreateLine(AppContext& app, const FileLine& line) {
+void CreateLine(PresetRun& run, const FileLine& line) {
   const bool empties = line.letter == L'E';
-  FileSystem& files = app.Host.files();
-  ForEachGivenPath(line, [&app, &files, empties](const std::wstring& path) {
+  FileSystem& files = run.Files();
+  ForEachGivenPath(line, [&run, &files, empties](const std::wstring& path) {
     if (HasWildcard(path))
-      app.LogMessage(lmWrongArguments, path);
-    else if (!IsFolderPath(path)) CreateFileOfLine(app, path, empties);
+      run.app.LogMessage(lmWrongArguments, path);
+    else if (!IsFolderPath(path)) CreateFileOfLine(run, path, empties);
     else if (empties && files.FolderExists(path))
       DeleteFolderTree(files, path, true, true, false);
     else
@@ -304,17 +304,18 @@ constexpr auto kFileOperations = [] {
   return rows;
 }();
 
-void RunLine(AppContext& app, const FileLine& line) {
+void RunLine(PresetRun& run, const FileLine& line) {
   if (const FileLineOperation* operation = FileLineOperationOf(line.letter))
-    operation->run(app, line);
+    operation->run(run, line);
   else
-    app.LogMessage(lmNotImplemented);
+    run.app.LogMessage(lmNotImplemented);
 }
 
-bool LineReachesJournal(AppContext& app, const FileLine& line) {
+bool LineReachesJournal(PresetRun& run, const FileLine& line) {
   const FileLineOperation* reach = FileLineOperationOf(line.letter);
-  const auto reaches = [&app](bool empty, const std::wstring& path, PathReach what) {
-    return !empty && what != PathReach::kReads && ReachesJournal(app, path, what == PathReach::kRemoves);
+  const auto reaches = [&run](bool empty, const std::wstring& path, PathReach what) {
+    return !empty && what != PathReach::kReads &&
+           ReachesJournal(run.app, run.Services(), path, what == PathReach::kRemoves);
   };
   return reach && (reaches(line.sourceEmpty, line.source, reach->source) ||
                    reaches(line.targetEmpty, line.target, reach->target));
@@ -340,8 +341,8 @@ void ProcessFileSection(SectionCall& call) {
   const SectionFolders folders = ReadSectionFolders(app, call.rest, call.defaultDirectory);
   for (const std::wstring& text : call.lines) {
     const auto line = ReadLine(app, text, sectionLetter, folders);
-    if (line && (sectionLetter || !IsLineForbidden(app, call.command, *line)) && !LineReachesJournal(app, *line))
-      RunLine(app, *line);
+    if (line && (sectionLetter || !IsLineForbidden(app, call.command, *line)) && !LineReachesJournal(call.run, *line))
+      RunLine(call.run, *line);
   }
 }
 

@@ -22,7 +22,7 @@ struct FileLine;
 // One operation of a file line.
 struct FileLineOperation {
   wchar_t letter;
-  void (*run)(AppContext& app, const FileLine& line);
+  void (*run)(PresetRun& run, const FileLine& line);
   PathReach source;
   PathReach target;
   bool takesMask;  // the source field may hold wildcards

@@ -12,7 +12,7 @@ void SaveChangesOrReport(AppContext& app, TXIniDocument& doc) {
 
 std::unique_ptr<TXIniDocument> LoadForChange(const PresetRun& run, const std::wstring& file) {
   AppContext& app = run.app;
-  FileSystem& files = app.Host.files();
+  FileSystem& files = run.Files();
   std::unique_ptr<FileLock> lock = files.LockForChange(file);
   auto doc = lock ? LoadXIni(files, file) : nullptr;
   if (!doc) {

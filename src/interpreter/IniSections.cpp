@@ -487,7 +487,7 @@ void ExchangeWithPreset(const IniCommand& c) {
   if (!preset || !preset->SectionLines(c.run.CurrentPresetSection)) return;
   SectionOnDisk own = LocateCurrentSectionOnDisk(c.run);
   if (!own.doc) return;
-  FileSystem& files = c.app.Host.files();
+  FileSystem& files = c.run.Files();
   const bool inOwnFile = IsSameFile(files, c.file, own.doc->FileName);
   const auto loaded = inOwnFile ? nullptr : LoadForChange(c.run, c.file);
   TXIniDocument* target = inOwnFile ? own.doc.get() : loaded.get();

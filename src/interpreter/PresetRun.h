@@ -1,8 +1,9 @@
 #pragma once
-// One application of a preset: the preset, its document while its own
-// sections run, the section being run, the progress step of a section header
-// and the stretches "#include" inserted. ApplyPreset owns one per preset, so
-// nothing of a run outlives it in the program-wide context.
+// One application of a preset: the services built for it, the preset, its
+// document while its own sections run, the section being run, the progress
+// step of a section header and the stretches "#include" inserted.
+// ApplyPreset owns one per preset, so nothing of a run outlives it in the
+// program-wide context.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/AppContext.h"
+#include "interpreter/RunServices.h"
 #include "platform/FileSystem.h"
 
 namespace zv {
@@ -26,6 +28,10 @@ struct IncludeFile {
 class PresetRun {
  public:
   // `preset` may be null: commands then run with no preset around them.
+  PresetRun(AppContext& application, const RunServices& services, std::shared_ptr<TPresetInfo> preset = nullptr)
+      : app(application), CurrentPreset(std::move(preset)), services_(services) {}
+  // A run on the application's journaled services, as they are when each
+  // command runs.
   explicit PresetRun(AppContext& application, std::shared_ptr<TPresetInfo> preset = nullptr)
       : app(application), CurrentPreset(std::move(preset)) {}
   PresetRun(const PresetRun&) = delete;
@@ -46,8 +52,16 @@ class PresetRun {
   };
   std::vector<IncludedRange> IncludedRanges;
 
-  // The preset's document while its own sections run, else nullptr.
-  TXIniDocument* PresetDocument() const { return CurrentPreset ? CurrentPreset->Document.get() : nullptr; }
+  // The preset file's document while its own sections run; empty otherwise.
+  std::unique_ptr<TXIniDocument> Document;
+  TXIniDocument* PresetDocument() const { return Document.get(); }
+
+  // The services the run calls.
+  RunServices Services() const { return services_ ? *services_ : JournaledServices(app); }
+  FileSystem& Files() const { return *Services().files; }
+
+ private:
+  const std::optional<RunServices> services_;
 };
 
 }  // namespace zv

@@ -49,27 +49,27 @@ bool WaitForEnd(Clock* clock, ProcessHandle& process, int32_t waitMilliseconds) 
   }
 }
 
-void StartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
-  StartProgram(app, processes, call.program, call.parameters);
+void StartVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
+  StartProgram(run.app, processes, call.program, call.parameters);
 }
 
-void QuitVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
+void QuitVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
   const ProcessId id = processes.FindProcessByPath(call.program);
-  if (id != kNoProcess) CloseProcessGracefully(app, processes, id);
+  if (id != kNoProcess) CloseProcessGracefully(run, processes, id);
 }
 
-void RestartVariant(AppContext& app, ProcessService& processes, const ProgramCall& call) {
-  QuitVariant(app, processes, call);
-  StartVariant(app, processes, call);
+void RestartVariant(PresetRun& run, ProcessService& processes, const ProgramCall& call) {
+  QuitVariant(run, processes, call);
+  StartVariant(run, processes, call);
 }
 
-void TerminateVariant(AppContext&, ProcessService& processes, const ProgramCall& call) {
+void TerminateVariant(PresetRun&, ProcessService& processes, const ProgramCall& call) {
   const ProcessId id = processes.FindProcessByPath(call.program);
   if (id == kNoProcess) return;
   if (auto process = processes.OpenProcessHandle(id)) process->Terminate();
 }
 
-using ExecutableRun = void (*)(AppContext&, ProcessService&, const ProgramCall&);
+using ExecutableRun = void (*)(PresetRun&, ProcessService&, const ProgramCall&);
 
 // The program is an executable, found by its path: relative paths are taken
 // from DefaultDirectory, not from the search path.
@@ -77,9 +77,10 @@ template <ExecutableRun run>
 void RunExecutable(SectionCall& section) {
   AppContext& app = section.app();
   ProgramCall call;
-  if (!CutProgram(app, section.rest, section.defaultFile, call) || !app.Services.processes) return;
+  ProcessService* processes = section.run.Services().processes;
+  if (!CutProgram(app, section.rest, section.defaultFile, call) || !processes) return;
   if (!IsAbsolutePath(call.program)) call.program = section.defaultDirectory + call.program;
-  run(app, *app.Services.processes, call);
+  run(section.run, *processes, call);
 }
 
 constexpr wchar_t kEditVerb[] = L"edit";
@@ -94,8 +95,8 @@ template <const wchar_t* verb>
 void HandToShell(SectionCall& section) {
   AppContext& app = section.app();
   ProgramCall call;
-  if (CutProgram(app, section.rest, section.defaultFile, call) && app.Services.shell)
-    app.Services.shell->ExecuteVerb(verb, call.program, call.parameters);
+  ShellService* shell = section.run.Services().shell;
+  if (CutProgram(app, section.rest, section.defaultFile, call) && shell) shell->ExecuteVerb(verb, call.program, call.parameters);
 }
 
 // "e" runs an executable, "s" hands a file to the shell; the letter after
@@ -120,11 +121,12 @@ void RunOtherProcess(SectionCall& section) {
 
 const SectionFamily kProcessFamily{L'p', kProcessOperations, RunOtherProcess, 3, true, false};
 
-void CloseProcessGracefully(AppContext& app, ProcessService& processes, ProcessId id) {
+void CloseProcessGracefully(const PresetRun& run, ProcessService& processes, ProcessId id) {
+  AppContext& app = run.app;
   const TMainConfiguration& settings = app.MainSettings->Configuration;
   const auto process = processes.OpenProcessHandle(id);
   processes.RequestClose(id, settings.CloseProcessWait);
-  if (!process || WaitForEnd(app.Services.clock, *process, settings.CloseProcessWait)) return;
+  if (!process || WaitForEnd(run.Services().clock, *process, settings.CloseProcessWait)) return;
   app.LogMessage(lmProcessNotCompleted);
   if (!settings.TerminateAfterWait) return;
   app.LogMessage(lmTerminatingProcess);

@@ -9,11 +9,12 @@ namespace zv {
 extern const SectionFamily kProcessFamily;
 
 // Asks process `id` to close, waits up to the program-wide CloseProcessWait
-// (0: not at all, negative: without limit) and, when it is still running,
+// (0: not at all, negative: without limit) on the run's clock and, when it
+// is still running,
 // logs message 10 and, with TerminateAfterWait, message 11 and terminates it.
 // A process that cannot be opened is still asked, but neither waited for nor
 // terminated.
-void CloseProcessGracefully(AppContext& app, ProcessService& processes, ProcessId id);
+void CloseProcessGracefully(const PresetRun& run, ProcessService& processes, ProcessId id);
 
 // Starts the program without waiting for it; logs message 19 when it fails.
 void StartProgram(AppContext& app, ProcessService& processes, const std::wstring& program,

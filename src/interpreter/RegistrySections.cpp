@@ -206,9 +206,10 @@ using RegistryOperation = void (*)(RegistrySection& section, const TStringList& 
 // with one, an operation of no letter does nothing.
 void RunRegistrySection(SectionCall& call, RegistryOperation operation) {
   AppContext& app = call.app();
-  if (!app.Services.registry) return;
+  RegistryService* registry = call.run.Services().registry;
+  if (!registry) return;
   const std::wstring wholeRest = call.rest;
-  RegistrySection section{*app.Services.registry, app, {}};
+  RegistrySection section{*registry, app, {}};
   if (!SplitKeyField(CutField(call.rest), section.key)) {
     RunLineForm(call, wholeRest);
     return;

@@ -12,25 +12,21 @@ JournalSettings SettingsOf(const TMainSettings& settings) {
 }  // namespace
 
 void InstallJournal(AppContext& app, Journal& journal) {
-  app.Host.fileSystem = &journal.Files();
-  if (journal.Registry()) app.Services.registry = journal.Registry();
-  if (journal.Processes()) app.Services.processes = journal.Processes();
-  if (journal.Shell()) app.Services.shell = journal.Shell();
   journal.onProblem = [&app](const std::wstring& line) { app.AddLogLine(0, L" > " + line); };
   app.RunJournal = &journal;
 }
 
-void BeginJournalEntry(AppContext& app, const TMainSettings& settings, const std::wstring& presetPath,
+void BeginJournalEntry(const RunServices& services, const TMainSettings& settings, const std::wstring& presetPath,
                        const std::wstring& title) {
-  if (app.RunJournal) app.RunJournal->Begin(SettingsOf(settings), presetPath, title);
+  if (services.journal) services.journal->Begin(SettingsOf(settings), presetPath, title);
 }
 
-void EndJournalEntry(AppContext& app) {
-  if (app.RunJournal) app.RunJournal->End();
+void EndJournalEntry(const RunServices& services) {
+  if (services.journal) services.journal->End();
 }
 
-bool ReachesJournal(AppContext& app, const std::wstring& path, bool removes) {
-  if (!app.RunJournal || !app.RunJournal->Reaches(path, removes)) return false;
+bool ReachesJournal(AppContext& app, const RunServices& services, const std::wstring& path, bool removes) {
+  if (!services.journal || !services.journal->Reaches(path, removes)) return false;
   app.AddLogLine(0, L" > Journal: " + HostSeparators(path) + L" is or holds the journal; the line is left out.");
   app.ReportFailedFile(path);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // Told where a run is, so that a record of it can file each log line and
-// message under its preset and section.
+// message (which it gets as a sink of the log) under its preset and section.
 
 #include <string>
 
@@ -14,8 +14,6 @@ class RunObserver {
   virtual void OnPresetStart(const TPresetInfo& preset) = 0;
   virtual void OnSectionStart(const std::wstring& name) = 0;
   virtual void OnSectionEnd() = 0;
-  // A numbered log message, just before its line.
-  virtual void OnLogMessage(int number) = 0;
 };
 
 }  // namespace zv

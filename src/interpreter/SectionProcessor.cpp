@@ -18,9 +18,10 @@ namespace zv {
 namespace {
 
 // A negative count would wait for ever on Windows; here it does not wait.
-void Wait(AppContext& app, std::wstring rest) {
+void Wait(const PresetRun& run, std::wstring rest) {
   const int32_t milliseconds = ParseLeadingInteger(CutField(rest));
-  if (milliseconds > 0 && app.Services.clock) app.Services.clock->Sleep(static_cast<uint32_t>(milliseconds));
+  Clock* clock = run.Services().clock;
+  if (milliseconds > 0 && clock) clock->Sleep(static_cast<uint32_t>(milliseconds));
 }
 
 // "#include" stops growing a preset at this many sections, its own and the
@@ -31,7 +32,7 @@ constexpr int32_t kMaxPresetSections = 10000;
 // The preset file and every file whose inserted sections enclose the
 // current one.
 bool IsInIncludeChain(const PresetRun& run, const IncludeFile& file) {
-  if (SameFile(file, IdentifyFile(run.app.Host.files(), run.CurrentPreset->FilePath))) return true;
+  if (SameFile(file, IdentifyFile(run.Files(), run.CurrentPreset->FilePath))) return true;
   const int32_t current = run.CurrentPresetSection;
   return std::any_of(run.IncludedRanges.begin(), run.IncludedRanges.end(), [&](const auto& range) {
     return range.first <= current && current <= range.last && SameFile(file, range.file);
@@ -59,9 +60,9 @@ void Include(PresetRun& run, std::wstring rest) {
   TXIniDocument* preset = run.PresetDocument();
   if (!preset) return;
   IncludeFile identified =
-      IdentifyFile(run.app.Host.files(), ResolveIncludePath(run.app, CutField(rest), run.CurrentPreset->FilePath));
+      IdentifyFile(run.Files(), ResolveIncludePath(run.app, CutField(rest), run.CurrentPreset->FilePath));
   if (IsInIncludeChain(run, identified)) return;
-  auto included = LoadXIni(run.app.Host.files(), identified.path);
+  auto included = LoadXIni(run.Files(), identified.path);
   if (!included) {
     run.app.ReportFailedFile(identified.path);
     return;
@@ -80,7 +81,7 @@ void Include(PresetRun& run, std::wstring rest) {
   if (count > 0) RecordInsertion(run, std::move(identified), count);
 }
 
-void RunWait(SectionCall& call) { Wait(call.app(), std::move(call.rest)); }
+void RunWait(SectionCall& call) { Wait(call.run, std::move(call.rest)); }
 void RunInclude(SectionCall& call) { Include(call.run, std::move(call.rest)); }
 // "#stop" marks a place in the log and stops nothing.
 void RunStop(SectionCall&) {}
@@ -182,7 +183,7 @@ void RunSection(PresetRun& run, const std::wstring& name, const TStringList& lin
 void ProcessSection(PresetRun& run, const std::wstring& name, const TStringList& lines,
                     const std::wstring& defaultDirectory, const std::wstring& defaultFile) {
   if (name.empty() || name[0] == L';') return;
-  RunObserver* observer = run.app.Observer;
+  RunObserver* observer = run.Services().observer;
   if (observer) observer->OnSectionStart(name);
   RunSection(run, name, lines, defaultDirectory, defaultFile);
   if (observer) observer->OnSectionEnd();

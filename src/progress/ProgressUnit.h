@@ -15,6 +15,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void OnLogLine(const std::wstring& line) = 0;
+  // The number of a numbered log message, just before its line.
+  virtual void OnLogMessage(int /*number*/) {}
 };
 
 // Told after each change of the model (the window repaints and pumps its
@@ -34,6 +36,10 @@ class TProgressLog {
   // progress window has been shown: the line is appended, the bar moves by
   // `step` within 0..100, and the title becomes "<message 0> <position>%".
   void AddLogLine(int32_t step, const std::wstring& text);
+  // Tells the sinks the number of the message whose line comes next.
+  void NoteLogMessage(int number) {
+    for (LogSink* sink : sinks_) sink->OnLogMessage(number);
+  }
   void ClearLog();
   // Fills the bar and its title without a line: the end of a run that has no
   // closing message of its own, such as an undo.

@@ -39,12 +39,11 @@ std::vector<TPresetLocation> CataloguePresets(const AppContext& app, const TCata
   return presets;
 }
 
-AppliedStateChecker::AppliedStateChecker(const AppContext& app) : app_(app.Host) {
+AppliedStateChecker::AppliedStateChecker(const AppContext& app) : app_(app.Host), services_(PlatformServices(app)) {
   app_.MainSettings = std::make_shared<TMainSettings>(*app.MainSettings);
   app_.State = app.State;
   app_.Language = app.Language;
-  app_.Services = app.Services;
-  app_.Services.clock = &clock_;
+  services_.clock = &clock_;
 }
 
 TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
@@ -62,8 +61,10 @@ TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
   app_.Progress.ShowProgressWindow();
   {
     RunRecord record(app_);
-    ChangeTracking tracking(app_, true);
-    ApplyPreset(app_, LoadPreset(app_.Host, location.file, category));
+    ChangeTracking tracking(app_, services_, true);
+    RunServices services = tracking.Services();
+    services.observer = &record;
+    ApplyPreset(app_, services, LoadPreset(app_.Host, location.file, category));
     check.changes = tracking.Changes();
     check.failed = AnySectionFailed(record);
   }

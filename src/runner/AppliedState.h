@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "config/Catalogue.h"
 #include "interpreter/AppContext.h"
+#include "interpreter/RunServices.h"
 #include "runner/ChangeReport.h"
-#include "runner/StartUp.h"
 #include "platform/Clock.h"
 
 namespace zv {
@@ -35,10 +36,12 @@ struct TPresetCheck {
   bool InEffect() const { return !failed && !changes.Any(); }
 };
 
-// A copy of an application for checks: its host, settings, language and
-// services, with a log of its own that only collects lines and a clock
-// that skips every wait (a dry run has nothing to wait for). Made on the
-// application's thread; used on one thread at a time afterwards.
+// A copy of an application for checks: its host, settings and language,
+// with a log of its own that only collects lines, and services of its own
+// built from the platform's: no journal, and a clock that skips every wait
+// (a dry run has nothing to wait for). Each check is a dry run on them.
+// Made on the application's thread; used on one thread at a time
+// afterwards.
 class AppliedStateChecker {
  public:
   explicit AppliedStateChecker(const AppContext& app);
@@ -59,6 +62,7 @@ class AppliedStateChecker {
 
   SkippingClock clock_;
   AppContext app_;
+  RunServices services_;
 };
 
 // "/status": one line per preset of the catalogue, "applied" or "not

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "interpreter/AppContext.h"
-#include "runner/StartUp.h"
+#include "config/Catalogue.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/ActionRecorders.h"
+#include "wrappers/ActionRecorders.h"
 #include "wrappers/FileChangeRecorder.h"
 #include "wrappers/RegistryChangeRecorder.h"
 

@@ -1,15 +1,16 @@
 #pragma once
-// Puts recorders in front of an application's file system and services so
-// that it can tell what the presets applied afterwards changed. For a dry
-// run overlays go between them and the real ones, so nothing reaches the
-// system. The application's own services come back when it is destroyed.
+// The services of a run that tells what the presets applied on them
+// changed: recorders in front of the services below. For a dry run overlays
+// go between them and the services below, so nothing reaches the system.
+// Nothing is installed anywhere: a run is built on Services().
 
 #include <memory>
 #include <vector>
 
-#include "runner/ActionRecorders.h"
 #include "interpreter/AppContext.h"
+#include "interpreter/RunServices.h"
 #include "runner/ChangeReport.h"
+#include "wrappers/ActionRecorders.h"
 #include "wrappers/FileChangeRecorder.h"
 #include "wrappers/OverlayFileSystem.h"
 #include "wrappers/OverlayRegistry.h"
@@ -19,20 +20,21 @@ namespace zv {
 
 class ChangeTracking {
  public:
-  ChangeTracking(AppContext& app, bool dryRun);
-  ~ChangeTracking();
+  // Builds on `below`, which must outlive this; a dry run's message boxes
+  // go to `app`'s log.
+  ChangeTracking(AppContext& app, const RunServices& below, bool dryRun);
   ChangeTracking(const ChangeTracking&) = delete;
   ChangeTracking& operator=(const ChangeTracking&) = delete;
 
-  bool DryRun() const { return overlayFiles_ != nullptr; }
+  // The services to run on: the overlays and recorders in front of those
+  // below, the rest as below.
+  const RunServices& Services() const { return services_; }
+  bool DryRun() const { return services_.dryRun; }
   // What differs now from before the first change of each thing.
   RunChanges Changes();
 
  private:
-  AppContext& app_;
-  FileSystem* savedFiles_;
-  EngineServices savedServices_;
-
+  RunServices services_;
   std::unique_ptr<OverlayFileSystem> overlayFiles_;
   std::unique_ptr<FileChangeRecorder> files_;
   std::unique_ptr<OverlayRegistry> overlayRegistry_;

@@ -26,6 +26,11 @@ std::optional<uint64_t> ChosenEntry(AppContext& app, const std::wstring& idText)
 
 bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
                       const std::function<void(const std::wstring&)>& report) {
+  return UndoJournalEntry(app, JournaledServices(app), idText, force, report);
+}
+
+bool UndoJournalEntry(AppContext& app, const RunServices& services, const std::wstring& idText, bool force,
+                      const std::function<void(const std::wstring&)>& report) {
   const auto tell = [&](const std::wstring& line) {
     app.AddLogLine(0, line);
     report(line);
@@ -38,10 +43,10 @@ bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
     return false;
   }
   tell(L"Undo of entry " + std::to_wstring(*id) + L": " + entry->HeaderField(JournalKind::kTitle));
-  BeginJournalEntry(app, *app.MainSettings, entry->HeaderField(JournalKind::kPreset),
+  BeginJournalEntry(services, *app.MainSettings, entry->HeaderField(JournalKind::kPreset),
                     L"undo of entry " + std::to_wstring(*id) + L" (" + entry->HeaderField(JournalKind::kTitle) + L")");
-  const UndoResult result = UndoEntry(*entry, app.Host.files(), app.Services.registry, force, tell);
-  EndJournalEntry(app);
+  const UndoResult result = UndoEntry(*entry, *services.files, services.registry, force, tell);
+  EndJournalEntry(services);
   return result.left == 0;
 }
 
@@ -75,7 +80,8 @@ std::vector<Switch> JournalSwitches() {
        L"\tfiles changed since are left unless /force is given",
        [](SwitchCall& call) {
          const bool force = std::find(call.args.begin(), call.args.end(), L"/force") != call.args.end();
-         if (!UndoJournalEntry(call.app, call.value, force, [](const std::wstring& line) { WriteStdout(line + L"\n"); }))
+         const auto print = [](const std::wstring& line) { WriteStdout(line + L"\n"); };
+         if (!UndoJournalEntry(call.app, call.options.Services(call.app), call.value, force, print))
            call.options.failed = true;
          return std::optional(call.Done());
        }},

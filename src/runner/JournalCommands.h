@@ -11,8 +11,11 @@
 namespace zv {
 
 // Undoes entry `idText` ("" for the newest), as an application of its own
+// on `services` (the application's journaled services when none are given)
 // with an entry of its own. Each line it reports goes to the log and to
 // `report`. False when there is no such entry or something was left.
+bool UndoJournalEntry(AppContext& app, const RunServices& services, const std::wstring& idText, bool force,
+                      const std::function<void(const std::wstring&)>& report);
 bool UndoJournalEntry(AppContext& app, const std::wstring& idText, bool force,
                       const std::function<void(const std::wstring&)>& report);
 

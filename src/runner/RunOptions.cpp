@@ -9,19 +9,37 @@
 
 namespace zv {
 
+namespace {
+
+// The journaled services with the newest tracking in front.
+RunServices TrackedServices(const AppContext& app, const TRunOptions& options) {
+  return options.tracking.empty() ? JournaledServices(app) : options.tracking.back()->Services();
+}
+
+}  // namespace
+
 void TRunOptions::Record(AppContext& app) {
   if (!record) record = std::make_unique<RunRecord>(app);
 }
 
 void TRunOptions::Track(AppContext& app, bool dryRun) {
   Record(app);
-  if (tracking.empty() || (dryRun && !DryRun())) tracking.push_back(std::make_unique<ChangeTracking>(app, dryRun));
+  if (!tracking.empty() && (!dryRun || DryRun())) return;
+  tracking.push_back(std::make_unique<ChangeTracking>(app, TrackedServices(app, *this), dryRun));
 }
+
+RunServices TRunOptions::Services(const AppContext& app) const {
+  RunServices services = TrackedServices(app, *this);
+  services.observer = record.get();
+  return services;
+}
+
+FileSystem& OutputFiles(const AppContext& app) { return app.Host.files(); }
 
 RunChanges CollectChanges(TRunOptions& options) {
   RunChanges changes;
   for (const auto& tracking : options.tracking) changes.Append(tracking->Changes());
-  // Gone in reverse order, so each puts back what it replaced.
+  // Gone in reverse order, as each is built on the one before.
   while (!options.tracking.empty()) options.tracking.pop_back();
   return changes;
 }
@@ -45,7 +63,7 @@ int FinishRun(AppContext& app, TRunOptions& options) {
     const std::string json = FormatJsonReport(*options.record, changes, dryRun);
     if (options.reportPath == kStandardOutput) {
       WriteStdout(Utf8ToWide(json));
-    } else if (!app.Host.files().WriteFileAtomic(options.reportPath, json)) {
+    } else if (!OutputFiles(app).WriteFileAtomic(options.reportPath, json)) {
       WriteStderr(L"zarvo: the report could not be written to " + options.reportPath + L"\n");
       exitCode = 1;
     }

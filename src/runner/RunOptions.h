@@ -30,7 +30,7 @@ struct TRunOptions {
   std::vector<const LogFileSink*> logFiles;
   std::unique_ptr<RunRecord> record;
   // One for the presets before "/dry" (when "/report=" came first) and one
-  // from "/dry" on.
+  // from "/dry" on, built on the first.
   std::vector<std::unique_ptr<ChangeTracking>> tracking;
 
   // Starts recording sections, once.
@@ -38,11 +38,20 @@ struct TRunOptions {
   // Starts tracking changes (a dry run from now on with `dryRun`).
   void Track(AppContext& app, bool dryRun);
   bool DryRun() const { return !tracking.empty() && tracking.back()->DryRun(); }
+  // The services the next preset runs on, built in one order: the
+  // application's journaled services, the overlays of "/dry" and the
+  // recorders of the tracking over them, and the record as their observer.
+  RunServices Services(const AppContext& app) const;
 };
 
-// What the presets changed since tracking began; the application has its
-// own file system and services again afterwards.
+// What the presets changed since tracking began; the tracking ends, so the
+// services of the runs made before are gone.
 RunChanges CollectChanges(TRunOptions& options);
+
+// The file system the program's own outputs (the "/log=" files, the report)
+// are written to: the host's own, below the journal and every overlay of a
+// run, so a dry run writes them too and no journal entry records them.
+FileSystem& OutputFiles(const AppContext& app);
 
 // After the presets: the problems "/check" found go to standard output, a dry run's change report goes to standard output, the
 // report document to its file (a failure to write it is told on standard

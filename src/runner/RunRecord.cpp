@@ -35,15 +35,9 @@ SectionOutcome OutcomeOfMessage(int number) {
   return SectionOutcome::kDone;
 }
 
-RunRecord::RunRecord(AppContext& app) : app_(app) {
-  app.Observer = this;
-  app.Progress.AddSink(this);
-}
+RunRecord::RunRecord(AppContext& app) : app_(app) { app.Progress.AddSink(this); }
 
-RunRecord::~RunRecord() {
-  app_.Observer = nullptr;
-  app_.Progress.RemoveSink(this);
-}
+RunRecord::~RunRecord() { app_.Progress.RemoveSink(this); }
 
 bool RunRecord::AnyRefused() const {
   return std::any_of(presets_.begin(), presets_.end(), [](const PresetRecord& preset) {

@@ -33,7 +33,9 @@ struct PresetRecord {
 
 class RunRecord : public RunObserver, public LogSink {
  public:
-  // Starts recording `app`'s run; stops when destroyed.
+  // Starts recording the lines of `app`'s log; stops when destroyed. A run
+  // files them under its presets and sections when its services name this
+  // record as their observer.
   explicit RunRecord(AppContext& app);
   ~RunRecord() override;
   RunRecord(const RunRecord&) = delete;

@@ -25,7 +25,7 @@ class StartUpPass {
         lists_(lists),
         options_(options),
         switches_(CommandLineSwitches(more)),
-        files_(app.RunJournal ? app.RunJournal->Store() : app.Host.files()) {}
+        files_(OutputFiles(app)) {}
 
   // Nothing runs when a careful switch comes before one that is mistyped.
   StartUpResult Run() {
@@ -65,8 +65,10 @@ class StartUpPass {
 
   StartUpResult ApplyCatalogPresets(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
+      const RunServices services = options_.Services(app_);
+      const HostContext host = RunHost(app_, services);
       const std::wstring path = Config().PresetsDirectory + args_[i];
-      if (!app_.Host.files().FileExists(path)) continue;
+      if (!host.files().FileExists(path)) continue;
       const std::wstring& arg = args_[i];
       size_t sep = 0;
       while (sep < arg.size() && !IsPathSep(arg[sep])) ++sep;
@@ -75,8 +77,8 @@ class StartUpPass {
         checker_->CheckFile(path);
         continue;
       }
-      auto category = LoadCategory(app_.Host, folder, app_.MainSettings);
-      ApplyPreset(app_, LoadPreset(app_.Host, path, category));
+      auto category = LoadCategory(host, folder, app_.MainSettings);
+      ApplyPreset(app_, services, LoadPreset(host, path, category));
     }
     return Done();
   }
@@ -84,7 +86,7 @@ class StartUpPass {
   StartUpResult ApplyPresetFiles(size_t first) {
     for (size_t i = first; i < args_.size(); ++i) {
       if (checker_) checker_->CheckFile(PresetFilePath(app_, args_[i]));
-      else ApplyPresetFile(app_, args_[i]);
+      else ApplyPresetFile(app_, options_.Services(app_), args_[i]);
     }
     return Done();
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Catalogue.h"
 #include "interpreter/AppContext.h"
 #include "runner/RunOptions.h"
 #include "runner/Switches.h"
@@ -14,11 +15,6 @@ namespace zv {
 // separate arguments, a double quote opens a stretch that a second one
 // closes, and quotes around a whole argument are removed.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& raw);
-
-struct TCatalogueLists {
-  std::vector<std::wstring> CategoryFolders;
-  std::vector<std::wstring> FreePresetFiles;
-};
 
 // Loads MainSettings and the language they name into `app` and walks `args` (the arguments after the
 // program itself) with the switches of CommandLineSwitches(more). What the run needs at its end is

@@ -133,7 +133,6 @@ TEST_F(CatalogueTest, PresetSettingsCascade) {
   EXPECT_EQ(inherit->Configuration.DefaultFile, catDir + L"cat.ini");
   EXPECT_EQ(inherit->Configuration.CloseProcessWait, 1500);
   EXPECT_TRUE(inherit->Configuration.TerminateAfterWait);
-  EXPECT_FALSE(inherit->Document);
 
   const auto own = LoadPreset(program.host, Folder(L"Presets\\Tools") + L"own.zv", tools);
   EXPECT_EQ(own->Configuration.Name, L"Own");

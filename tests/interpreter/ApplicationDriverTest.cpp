@@ -230,11 +230,11 @@ TEST_F(ApplicationDriverTest, PresetFileArgumentsResolveAgainstTheCurrentFolder)
   dir_.WriteText(L"work\\rel.zv", L"[xRel]\r\n");
   app_.Host.currentFolder = dir_.Path(L"work") + (dir_.path().substr(dir_.path().size() - 1));
   app_.MainSettings->PreActions = {L"xMainPre"};
-  ApplyPresetFile(app_, L"rel.zv");
+  ApplyPresetFile(app_, JournaledServices(app_), L"rel.zv");
   EXPECT_EQ(log_.lines, Concat({{L" > Applying preset \"rel.zv\".", L" > Own sections of preset \"rel.zv\"."},
                                 Ran(L"xRel"), {L" > Preset \"rel.zv\" is applied."}}));
   log_.lines.clear();
-  ApplyPresetFile(app_, L"missing.zv");
+  ApplyPresetFile(app_, JournaledServices(app_), L"missing.zv");
   EXPECT_TRUE(log_.lines.empty());
 }
 

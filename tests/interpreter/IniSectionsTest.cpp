@@ -554,13 +554,13 @@ TEST_F(IniExchangeTest, UpdatesThePresetDocument) {
   dir.WriteText(L"p.zv", L"[ix|a.ini|s]\nx=1\n");
   run.CurrentPreset = std::make_shared<TPresetInfo>();
   run.CurrentPreset->FilePath = dir.Path(L"p.zv");
-  run.CurrentPreset->Document = LoadXIni(SystemFileSystem(), dir.Path(L"p.zv"));
-  run.CurrentPreset->Document->AutoSave = false;
+  run.Document = LoadXIni(SystemFileSystem(), dir.Path(L"p.zv"));
+  run.Document->AutoSave = false;
   run.CurrentPresetSection = 1;
   Run(L"ix|a.ini|s", {L"x=1"});
   // Sections are matched exactly: a new [s] is added, and held nothing.
   EXPECT_EQ(Read(L"a.ini"), kTarget + L"[s]\nx=1\n\n");
-  EXPECT_EQ(*run.CurrentPreset->Document->SectionLines(1), TStringList{});
+  EXPECT_EQ(*run.Document->SectionLines(1), TStringList{});
   EXPECT_EQ(Read(L"p.zv"), L"[ix|a.ini|s]\n\n");
 }
 

@@ -184,7 +184,7 @@ TEST_F(JournalTest, JournalLinesUseTheHostSeparator) {
 TEST_F(JournalTest, PresetFileOnItsOwnUsesTheProgramsJournal) {
   Config().JournalDirectory = dir_.Path(L"Elsewhere\\");
   dir_.WriteText(L"alone.zv", L"[im|Work\\app.ini|View]\nTheme=Dark\n");
-  ApplyPresetFile(app_, L"alone.zv");
+  ApplyPresetFile(app_, JournaledServices(app_), L"alone.zv");
   EXPECT_EQ(EntryIds().size(), 1u);
   EXPECT_FALSE(dir_.Exists(L"Journal")) << "not the default folder";
 }
@@ -265,8 +265,8 @@ TEST_F(JournalTest, UndoWithDryRunChangesNothing) {
     const Snapshot applied = Take();
     const std::vector<uint64_t> entries = EntryIds();
     {
-      ChangeTracking dry(app_, true);
-      Undo();
+      ChangeTracking dry(app_, JournaledServices(app_), true);
+      UndoJournalEntry(app_, dry.Services(), L"", false, [](const std::wstring&) {});
       const RunChanges changes = dry.Changes();
       EXPECT_TRUE(std::any_of(changes.files.begin(), changes.files.end(),
                               [&](const FileChange& change) { return change.path.ends_with(c.file); }))

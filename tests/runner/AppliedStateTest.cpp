@@ -8,6 +8,8 @@
 
 #include "platform/Console.h"
 #include "platform/DialogService.h"
+#include "interpreter/ApplicationDriver.h"
+#include "runner/StartUp.h"
 #include "support/AppFixture.h"
 
 namespace zv {
@@ -70,6 +72,22 @@ TEST_F(AppliedStateTest, InEffectWhenTheDryRunChangesNothingAndNothingFails) {
   EXPECT_FALSE(SystemFileSystem().FileExists(dir_.Path(L"new.ini")));
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(log_.lines.empty());
+}
+
+// A check made while a dry run is under way has services of its own: it
+// reads the disk, not what the dry run pretended to write, and what it
+// would change is not among the dry run's changes.
+TEST_F(AppliedStateTest, ACheckDuringADryRunSharesNoServiceWithIt) {
+  const TPresetLocation preset = Preset(L"p.zv", SetKey(L"2"));
+  TRunOptions options;
+  options.Track(app_, true);
+  ApplyPresetFile(app_, options.Services(app_), preset.file);
+  ASSERT_EQ(dir_.ReadBytes(L"target.ini"), "[General]\r\nKey=1\r\n\r\n");
+
+  AppliedStateChecker checker(app_);
+  EXPECT_FALSE(checker.Check(preset).InEffect()) << "the disk still holds Key=1";
+  const RunChanges changes = CollectChanges(options);
+  EXPECT_EQ(changes.files.size(), 1u) << "the dry run's own change alone";
 }
 
 // A file in another program's layout holding the value already: with the

@@ -160,13 +160,39 @@ TEST_F(DryRunTest, NothingChangesAndTheReportNamesEachChange) {
 
 TEST_F(DryRunTest, MessageBoxesAreNotShownAndTheLogSaysSo) {
   {
-    ChangeTracking tracking(app_, true);
-    app_.Services.dialogs->ShowMessageBox(L"Go on?", L"Caption", kMbYesNoCancel | kMbDefButton2);
+    ChangeTracking tracking(app_, JournaledServices(app_), true);
+    tracking.Services().dialogs->ShowMessageBox(L"Go on?", L"Caption", kMbYesNoCancel | kMbDefButton2);
   }
   EXPECT_EQ(Acted(), std::vector<std::wstring>{});
   EXPECT_EQ(log_.lines,
             std::vector<std::wstring>{L" > Dry run: message box \"Caption\" not shown; its default button \"No\" is taken."});
-  EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is back";
+  EXPECT_EQ(app_.Services.dialogs, &dialogs_) << "the application's own service is left as it was";
+}
+
+// Every service a preset can change something through has a stand-in of
+// the dry run in front of it, so no command of the run reaches the system's
+// own; the clock and the journal stay, as a dry run neither changes them
+// nor writes an entry through the overlays.
+TEST_F(DryRunTest, EveryServiceOfADryRunIsItsOwn) {
+  const RunServices below = JournaledServices(app_);
+  ChangeTracking tracking(app_, below, true);
+  const RunServices& dry = tracking.Services();
+  EXPECT_TRUE(dry.dryRun);
+  EXPECT_FALSE(below.dryRun);
+  const struct {
+    const char* name;
+    const void* built;
+    const void* system;
+  } services[] = {
+      {"files", dry.files, below.files},          {"registry", dry.registry, below.registry},
+      {"processes", dry.processes, below.processes}, {"shell", dry.shell, below.shell},
+      {"dialogs", dry.dialogs, below.dialogs},
+  };
+  for (const auto& service : services) {
+    EXPECT_NE(service.built, nullptr) << service.name;
+    EXPECT_NE(service.built, service.system) << service.name;
+  }
+  EXPECT_EQ(dry.clock, below.clock);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/StartUp.h"
 #include "support/AppFixture.h"
 
 namespace zv {

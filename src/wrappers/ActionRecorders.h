@@ -5,12 +5,12 @@
 // carry none of them out. In a dry run message boxes are not shown: their
 // default button is taken, and the log says so.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "interpreter/AppContext.h"
 #include "platform/DialogService.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessService.h"
@@ -69,13 +69,15 @@ class DryRunShell : public ShellService {
   void ExecuteVerb(const std::wstring&, const std::wstring&, const std::wstring&) override {}
 };
 
+// Shows nothing: hands `log` the line that says which button was taken.
 class DryRunDialogs : public DialogService {
  public:
-  explicit DryRunDialogs(AppContext& app) : app_(app) {}
+  using Log = std::function<void(const std::wstring& line)>;
+  explicit DryRunDialogs(Log log) : log_(std::move(log)) {}
   void ShowMessageBox(const std::wstring& text, const std::wstring& caption, uint32_t style) override;
 
  private:
-  AppContext& app_;
+  Log log_;
 };
 
 // The log line of a message box that a dry run did not show.

@@ -1,4 +1,4 @@
-#include "runner/ActionRecorders.h"
+#include "wrappers/ActionRecorders.h"
 
 #include "platform/TextMessageBox.h"
 
@@ -38,7 +38,7 @@ std::wstring DryRunMessageBoxLine(const std::wstring& caption, uint32_t style) {
 }
 
 void DryRunDialogs::ShowMessageBox(const std::wstring&, const std::wstring& caption, uint32_t style) {
-  app_.AddLogLine(0, DryRunMessageBoxLine(caption, style));
+  log_(DryRunMessageBoxLine(caption, style));
 }
 
 }  // namespace zv
