@@ -41,6 +41,17 @@ class PreviewPaneTest : public test::AppFixture {
     return preset;
   }
 
+  // Shows the template `rtf` (as Cat\Big.rtfzv) expanded with `background`
+  // as the preset's [Colors] Background, and gives the box's text.
+  std::wstring ShowTemplate(const std::wstring& rtf, const std::wstring& background) {
+    dir_.WriteText(L"Cat\\Big.rtfzv", rtf);
+    auto preset = MakePreset(L"Cat\\Big.zv", L"[Colors]\r\nBackground=" + background + L"\r\n");
+    preset->Configuration.Preview = dir_.Path(L"Cat\\Big.rtfzv");
+    pane_.ShowPreview(preset.get());
+    EXPECT_TRUE(RichTextShown());
+    return pane_.RichTextBox().PlainText();
+  }
+
   bool RichTextShown() const { return pane_.RichTextBox().IsVisible(); }
   bool PictureShown() const { return pane_.PictureBox().IsVisible(); }
 
@@ -143,12 +154,7 @@ TEST_F(PreviewPaneTest, APictureOverThePixelLimitLeavesTheBoxEmpty) {
 TEST_F(PreviewPaneTest, ALargeRtfPreviewIsCutAndTheNextOneLoads) {
   std::wstring words;
   for (int i = 0; i < 24000; ++i) words += L"word word word word word word word word word word\\par ";
-  dir_.WriteText(L"Cat\\Big.rtfzv", L"{\\rtf1\\ansi &[Colors]Background;\\par}");
-  auto big = MakePreset(L"Cat\\Big.zv", L"[Colors]\r\nBackground=" + words + L"\r\n");
-  big->Configuration.Preview = dir_.Path(L"Cat\\Big.rtfzv");
-  pane_.ShowPreview(big.get());
-  EXPECT_TRUE(RichTextShown());
-  const std::wstring shown = pane_.RichTextBox().PlainText();
+  const std::wstring shown = ShowTemplate(L"{\\rtf1\\ansi &[Colors]Background;\\par}", words);
   EXPECT_LE(shown.size(), kPreviewRtfLimit);
   EXPECT_EQ(shown.substr(0, 10), L"word word ");
   EXPECT_EQ(SendMessageW(pane_.RichTextBox().hwnd(), EM_CANUNDO, 0, 0), 0);
@@ -165,12 +171,7 @@ TEST_F(PreviewPaneTest, ALargeRtfPreviewIsCutAndTheNextOneLoads) {
 TEST_F(PreviewPaneTest, ALongParagraphOfAnRtfPreviewShowsItsStart) {
   std::wstring words;
   for (int i = 0; i < 12000; ++i) words += L"word ";
-  dir_.WriteText(L"Cat\\Long.rtfzv", L"{\\rtf1\\ansi &[Colors]Background;\\par end}");
-  auto preset = MakePreset(L"Cat\\Long.zv", L"[Colors]\r\nBackground=" + words + L"\r\n");
-  preset->Configuration.Preview = dir_.Path(L"Cat\\Long.rtfzv");
-  pane_.ShowPreview(preset.get());
-  EXPECT_TRUE(RichTextShown());
-  const std::wstring shown = pane_.RichTextBox().PlainText();
+  const std::wstring shown = ShowTemplate(L"{\\rtf1\\ansi &[Colors]Background;\\par end}", words);
   const std::wstring first = shown.substr(0, shown.find_first_of(L"\r\n"));
   EXPECT_EQ(first, words.substr(0, kPreviewRtfParagraphLimit) + L"...");
   EXPECT_TRUE(shown.ends_with(L"end")) << WideToUtf8(shown.substr(shown.size() - 20));
