@@ -1,0 +1,77 @@
+#include "ansible/ModuleResult.h"
+
+#include "platform/Text.h"
+
+namespace zv {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Utf8(const std::wstring& text) { return WideToUtf8(text); }
+
+// The outcomes the report counts as failed.
+bool FailedOutcome(const Json& outcome) {
+  return outcome == "failed" || outcome == "not implemented" || outcome == "forbidden";
+}
+
+// Why the named preset did not run: the run skips a preset file that does
+// not exist before anything of it runs, so the report then lists none.
+std::string NotRun(const ModuleArgs& args, const Json& report, const RunFacts& facts) {
+  const std::string preset = Utf8(args.preset);
+  if (report["presets"].empty()) {
+    if (args.catalogue) return "preset '" + preset + "' not found in the catalogue of " + Utf8(facts.programPath);
+    return "preset file '" + preset + "' not found (a relative path is taken from " + Utf8(facts.currentFolder) + ")";
+  }
+  for (const Json& p : report["presets"])
+    if (!p["readable"].get<bool>()) return "preset file '" + p["file"].get<std::string>() + "' cannot be read";
+  return {};
+}
+
+std::string FailedSection(const ModuleArgs& args, const Json& report) {
+  for (const Json& p : report["presets"])
+    for (const Json& section : p["sections"])
+      if (FailedOutcome(section["outcome"]))
+        return "preset '" + Utf8(args.preset) + "': section [" + section["name"].get<std::string>() + "] " +
+               section["outcome"].get<std::string>();
+  return "preset '" + Utf8(args.preset) + "': the run failed (a log or the journal could not be written)";
+}
+
+// One entry per changed file (its unified diff), and the registry and
+// processes as the text report has them.
+Json Diff(const Json& report) {
+  Json diff = Json::array();
+  for (const Json& file : report["changes"]["files"])
+    diff.push_back({{"before_header", file["path"]}, {"after_header", file["path"]}, {"prepared", file["text"]}});
+  const Json& changes = report["changes"];
+  if (!changes["registry"].empty() || !changes["processes"].empty()) diff.push_back({{"prepared", report["text"]}});
+  return diff;
+}
+
+}  // namespace
+
+Json ApplyResult(const ModuleArgs& args, const Json& report, const RunFacts& facts) {
+  Json result{{"changed", report["changed"].get<bool>()}, {"failed", false}};
+  if (!args.noLog) result["report"] = report;
+  if (args.diff && report["changed"].get<bool>()) result["diff"] = Diff(report);
+  std::string msg = args.undone ? std::string() : NotRun(args, report, facts);
+  if (msg.empty() && (facts.exitCode != 0 || (args.strict && report["failed"].get<bool>())))
+    msg = FailedSection(args, report);
+  if (!msg.empty()) {
+    result["failed"] = true;
+    result["msg"] = msg;
+  }
+  return result;
+}
+
+Json NothingToUndo(const ModuleArgs& args) {
+  return {{"changed", false}, {"failed", false},
+          {"msg", "no application of preset '" + Utf8(args.preset) + "' to undo"}};
+}
+
+Json FailedResult(const std::string& msg) { return {{"changed", false}, {"failed", true}, {"msg", msg}}; }
+
+std::string ResultText(const Json& result) {
+  return result.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace zv
