@@ -1,5 +1,8 @@
 #include "ansible/ModuleResult.h"
 
+#include <cctype>
+#include <optional>
+
 #include "platform/Text.h"
 
 namespace zv {
@@ -47,7 +50,42 @@ Json Diff(const Json& report) {
   return diff;
 }
 
+// The UTF-16 unit of the escape "\uXXXX" at `at`, if there is one.
+std::optional<unsigned> EscapedUnit(std::string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+  unsigned unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    unit = unit * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+  }
+  return unit;
+}
+
+bool IsHigh(std::optional<unsigned> unit) { return unit && *unit >= 0xD800 && *unit < 0xDC00; }
+bool IsLow(std::optional<unsigned> unit) { return unit && *unit >= 0xDC00 && *unit < 0xE000; }
+
+std::string LoneSurrogatesReplaced(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto unit = EscapedUnit(text, i);
+    if (IsHigh(unit) && IsLow(EscapedUnit(text, i + 6))) {
+      out.append(text.substr(i, 12));
+      i += 11;
+    } else if (IsHigh(unit) || IsLow(unit)) {
+      out += "\\ufffd";
+      i += 5;
+    } else {
+      out += text[i];
+      if (text[i] == '\\' && i + 1 < text.size()) out += text[++i];  // an escaped backslash is no escape's start
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+Json ParseReport(std::string_view text) { return Json::parse(LoneSurrogatesReplaced(text), nullptr, false); }
 
 Json ApplyResult(const ModuleArgs& args, const Json& report, const RunFacts& facts) {
   Json result{{"changed", report["changed"].get<bool>()}, {"failed", false}};

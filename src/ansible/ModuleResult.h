@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "ansible/ModuleArgs.h"
 
@@ -17,6 +18,11 @@ struct RunFacts {
   std::wstring currentFolder;  // where a relative preset file was looked for
   std::wstring programPath;    // the program whose catalogue was used
 };
+
+// The run report's text as JSON (not an object when it is none). The
+// report writes a byte of a Linux path that is no UTF-8 as a lone surrogate
+// escape ("\udcff"), which is no JSON text; it is read as U+FFFD.
+nlohmann::json ParseReport(std::string_view text);
 
 nlohmann::json ApplyResult(const ModuleArgs& args, const nlohmann::json& report, const RunFacts& facts);
 

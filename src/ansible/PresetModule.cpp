@@ -69,7 +69,7 @@ Json TakeReport(FileSystem& files, const std::wstring& path) {
   std::string text;
   const bool read = files.ReadWholeFile(path, text) == ReadResult::kOk;
   files.DeleteSingleFile(path);
-  return read ? Json::parse(text, nullptr, false) : Json();
+  return read ? ParseReport(text) : Json();
 }
 
 // The journal entries a run adds. One that changed nothing is dropped, so
