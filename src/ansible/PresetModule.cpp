@@ -39,11 +39,19 @@ std::wstring ProgramPath(const HostContext& host, const std::wstring& zarvo) {
 
 namespace {
 
+// One task for Linux and Windows hosts: "Category/file.zv" names the same
+// preset on both.
+std::wstring OnHost(std::wstring preset) {
+  std::replace(preset.begin(), preset.end(), L'/', kSep);
+  return preset;
+}
+
 // The entry to take back for state: undone; nothing when the preset's
 // newest application is undone already.
 std::optional<uint64_t> EntryToUndo(AppContext& app, const ModuleArgs& args) {
-  const std::wstring path = args.catalogue ? app.MainSettings->Configuration.PresetsDirectory + args.preset
-                                           : PresetFilePath(app, args.preset);
+  const std::wstring preset = OnHost(args.preset);
+  const std::wstring path =
+      args.catalogue ? app.MainSettings->Configuration.PresetsDirectory + preset : PresetFilePath(app, preset);
   const uint64_t id = LastEntryOfPreset(app, path);
   if (id == 0) return std::nullopt;
   return id;
@@ -59,7 +67,7 @@ std::vector<std::wstring> CommandLine(const ModuleArgs& args, const std::wstring
     line.push_back(L"/undo=" + std::to_wstring(*undo));
   } else {
     line.push_back(args.catalogue ? L"/a" : L"/A");
-    line.push_back(args.preset);
+    line.push_back(OnHost(args.preset));
   }
   return line;
 }
