@@ -39,17 +39,6 @@ std::string FailedSection(const ModuleArgs& args, const Json& report) {
   return "preset '" + Utf8(args.preset) + "': the run failed (a log or the journal could not be written)";
 }
 
-// One entry per changed file (its unified diff), and the registry and
-// processes as the text report has them.
-Json Diff(const Json& report) {
-  Json diff = Json::array();
-  for (const Json& file : report["changes"]["files"])
-    diff.push_back({{"before_header", file["path"]}, {"after_header", file["path"]}, {"prepared", file["text"]}});
-  const Json& changes = report["changes"];
-  if (!changes["registry"].empty() || !changes["processes"].empty()) diff.push_back({{"prepared", report["text"]}});
-  return diff;
-}
-
 // The UTF-16 unit of the escape "\uXXXX" at `at`, if there is one.
 std::optional<unsigned> EscapedUnit(std::string_view text, size_t at) {
   if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
@@ -90,7 +79,7 @@ Json ParseReport(std::string_view text) { return Json::parse(LoneSurrogatesRepla
 Json ApplyResult(const ModuleArgs& args, const Json& report, const RunFacts& facts) {
   Json result{{"changed", report["changed"].get<bool>()}, {"failed", false}};
   if (!args.noLog) result["report"] = report;
-  if (args.diff && report["changed"].get<bool>()) result["diff"] = Diff(report);
+  if (args.diff && report["changed"].get<bool>()) result["diff"] = facts.diff;
   std::string msg = args.undone ? std::string() : NotRun(args, report, facts);
   if (msg.empty() && (facts.exitCode != 0 || (args.strict && report["failed"].get<bool>())))
     msg = FailedSection(args, report);

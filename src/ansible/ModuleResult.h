@@ -2,7 +2,7 @@
 // What the task reports to Ansible, from the run's JSON report: "changed"
 // only when something changed on disk or in the registry (or would, in check
 // mode), "failed" with a "msg" naming the preset and the failing section,
-// and the changes as Ansible's "diff".
+// and in diff mode the changes.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +17,7 @@ struct RunFacts {
   int exitCode = 0;
   std::wstring currentFolder;  // where a relative preset file was looked for
   std::wstring programPath;    // the program whose catalogue was used
+  nlohmann::json diff;         // the changes as Ansible's diff (ModuleDiff)
 };
 
 // The run report's text as JSON (not an object when it is none). The

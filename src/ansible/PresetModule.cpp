@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ansible/ModuleDiff.h"
 #include "ansible/ModuleResult.h"
 #include "config/MainConfiguration.h"
 #include "foundation/PathUtils.h"
@@ -116,8 +117,10 @@ Json RunPresetModule(AppContext& app, const ModuleArgs& args, const std::wstring
   if (args.undone && !(undo = EntryToUndo(app, args))) return NothingToUndo(args);
   TCatalogueLists lists;
   TRunOptions options;
+  Json diff;
+  if (args.diff) options.onChanges = [&diff](const RunChanges& changes) { diff = ModuleDiff(changes); };
   StartUp(app, CommandLine(args, reportPath, undo), lists, options);
-  const RunFacts facts{FinishRun(app, options), app.Host.currentFolder, ProgramPath(app.Host, args.zarvo)};
+  const RunFacts facts{FinishRun(app, options), app.Host.currentFolder, ProgramPath(app.Host, args.zarvo), diff};
   const Json report = TakeReport(app.Host.files(), reportPath);
   if (!report.is_object()) return FailedResult("preset '" + WideToUtf8(args.preset) + "': the run wrote no report");
   if (!report["changed"].get<bool>()) entries.Drop();

@@ -33,7 +33,7 @@ ModuleArgs Args(bool catalogue, bool strict) {
   return args;
 }
 
-const RunFacts kFacts{0, L"/work/", L"/opt/zarvo/zarvo"};
+const RunFacts kFacts{0, L"/work/", L"/opt/zarvo/zarvo", Json()};
 
 TEST(ModuleResultTest, ChangedAndFailedFollowTheReport) {
   const Json done = Json::array({Preset("/p.zv", true, Json::array({Section("im||A", "done")}))});
@@ -71,20 +71,22 @@ TEST(ModuleResultTest, ChangedAndFailedFollowTheReport) {
   }
 }
 
-TEST(ModuleResultTest, TheDiffHasOneEntryPerFileAndOneForRegistryAndProcesses) {
-  ModuleArgs args = Args(true, true);
-  args.diff = true;
-  const Json file{{"path", "/e.ini"}, {"text", "--- /e.ini\n+++ /e.ini\n@@ -1 +1 @@\n-a\n+b\n"}};
-  const Json changes{{"files", Json::array({file})}, {"registry", Json::array({Json::object()})}};
-  const Json result = ApplyResult(args, Report(true, false, Json::array({Preset("/p.zv", true)}), changes), kFacts);
-  ASSERT_EQ(result["diff"].size(), 2u);
-  EXPECT_EQ(result["diff"][0], (Json{{"before_header", "/e.ini"}, {"after_header", "/e.ini"}, {"prepared", file["text"]}}));
-  EXPECT_EQ(result["diff"][1], (Json{{"prepared", "Changes:\n..."}}));
-
-  args.diff = false;
-  EXPECT_FALSE(ApplyResult(args, Report(true, false, Json::array({Preset("/p.zv", true)}), changes), kFacts).contains("diff"));
-  args.diff = true;
-  EXPECT_FALSE(ApplyResult(args, Report(false, false, Json::array({Preset("/p.zv", true)})), kFacts).contains("diff"));
+TEST(ModuleResultTest, TheDiffIsGivenInDiffModeWhenSomethingChanged) {
+  RunFacts facts = kFacts;
+  facts.diff = Json::array({{{"prepared", "x"}}});
+  const Json presets = Json::array({Preset("/p.zv", true)});
+  const struct {
+    bool diffMode, changed, given;
+  } rows[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& row : rows) {
+    ModuleArgs args = Args(true, true);
+    args.diff = row.diffMode;
+    const Json result = ApplyResult(args, Report(row.changed, false, presets), facts);
+    EXPECT_EQ(result.contains("diff"), row.given) << row.diffMode << row.changed;
+    if (row.given) {
+      EXPECT_EQ(result["diff"], facts.diff);
+    }
+  }
 }
 
 TEST(ModuleResultTest, NoLogLeavesTheReportOut) {
