@@ -5,17 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/SystemServices.h"
 #include "capture/Capture.h"
 #include "runner/CatalogueListing.h"
 #include "runner/JournalCommands.h"
 #include "runner/StartUp.h"
-#include "platform/Clock.h"
 #include "platform/Console.h"
-#include "platform/DialogService.h"
-#include "platform/ProcessService.h"
 #include "platform/ProcessStart.h"
-#include "platform/RegistryService.h"
-#include "platform/ShellService.h"
 
 #ifdef _WIN32
 #include "ui/RunMainWindow.h"
@@ -23,24 +19,6 @@
 
 namespace zv {
 namespace {
-
-// The real services, alive for the whole run.
-struct SystemServices {
-  explicit SystemServices(const HostContext& host) : registry(NewSystemRegistryService(host)) {}
-
-  std::unique_ptr<RegistryService> registry;
-  std::unique_ptr<DialogService> dialogs = NewSystemDialogService();
-  std::unique_ptr<ProcessService> processes = NewSystemProcessService();
-  std::unique_ptr<ShellService> shell = NewSystemShellService();
-
-  void ConnectTo(AppContext& app) {
-    app.Services.clock = &SystemClock();
-    app.Services.registry = registry.get();
-    app.Services.dialogs = dialogs.get();
-    app.Services.processes = processes.get();
-    app.Services.shell = shell.get();
-  }
-};
 
 int Run(const std::vector<std::wstring>& args) {
   AppContext app(HostContext::FromSystem());

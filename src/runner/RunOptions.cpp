@@ -51,6 +51,7 @@ int FinishRun(AppContext& app, TRunOptions& options) {
   }
   const bool dryRun = options.DryRun();
   const RunChanges changes = CollectChanges(options);
+  if (options.onChanges) options.onChanges(changes);
 
   if (dryRun) WriteStdout(FormatChangeReport(changes));
   const bool logFailed = std::any_of(options.logFiles.begin(), options.logFiles.end(),

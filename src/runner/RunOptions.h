@@ -3,6 +3,7 @@
 // "/report=" track changes, "/report=" and "/strict" record each section's
 // outcome. FinishRun ends such a run.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct TRunOptions {
   // One for the presets before "/dry" (when "/report=" came first) and one
   // from "/dry" on, built on the first.
   std::vector<std::unique_ptr<ChangeTracking>> tracking;
+  // Shown the run's changes when it ends, for a caller that presents them
+  // in a form of its own.
+  std::function<void(const RunChanges&)> onChanges;
 
   // Starts recording sections, once.
   void Record(AppContext& app);
