@@ -15,35 +15,8 @@
 #include "platform/ProcessStart.h"
 #include "platform/Text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace zv {
 namespace {
-
-// Standard output turned to standard error while the engine runs.
-class StdoutAside {
- public:
-#ifdef _WIN32
-  StdoutAside() : saved_(GetStdHandle(STD_OUTPUT_HANDLE)) { SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE)); }
-  ~StdoutAside() { SetStdHandle(STD_OUTPUT_HANDLE, saved_); }
-
- private:
-  HANDLE saved_;
-#else
-  StdoutAside() : saved_(dup(STDOUT_FILENO)) { dup2(STDERR_FILENO, STDOUT_FILENO); }
-  ~StdoutAside() {
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-#endif
-};
 
 nlohmann::json Run(const std::vector<std::wstring>& args) {
   HostContext host = HostContext::FromSystem();
@@ -55,7 +28,7 @@ nlohmann::json Run(const std::vector<std::wstring>& args) {
   AppContext app(host);
   SystemServices services(app.Host);
   services.ConnectTo(app);
-  StdoutAside aside;
+  StdoutToStderr engineOutput;
   return RunPresetModule(app, options, args[0] + L".report.json");
 }
 

@@ -28,4 +28,12 @@ void WriteStderr(const std::wstring& text) { WriteFd(STDERR_FILENO, text); }
 bool IsInteractiveTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO); }
 
 
+StdoutToStderr::StdoutToStderr() : saved_(::dup(STDOUT_FILENO)) { ::dup2(STDERR_FILENO, STDOUT_FILENO); }
+
+StdoutToStderr::~StdoutToStderr() {
+  if (saved_ < 0) return;
+  ::dup2(static_cast<int>(saved_), STDOUT_FILENO);
+  ::close(static_cast<int>(saved_));
+}
+
 }  // namespace zv

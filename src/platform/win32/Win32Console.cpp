@@ -45,4 +45,10 @@ bool IsInteractiveTerminal() {
   return in && GetConsoleMode(in, &mode);
 }
 
+StdoutToStderr::StdoutToStderr() : saved_(reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))) {
+  SetStdHandle(STD_OUTPUT_HANDLE, GetStdHandle(STD_ERROR_HANDLE));
+}
+
+StdoutToStderr::~StdoutToStderr() { SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(saved_)); }
+
 }  // namespace zv
