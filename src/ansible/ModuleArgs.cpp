@@ -91,7 +91,9 @@ std::variant<ModuleArgs, std::string> ParseModuleArgs(std::string_view json) {
   if (!doc.is_object()) return std::string("the arguments file holds no JSON object");
   ModuleArgs args;
   std::string unknown;
-  for (const auto& [key, value] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
+    const Json& value = item.value();
     const auto& options = Options();
     const auto option = std::find_if(options.begin(), options.end(), [&](const Option& o) { return key == o.name; });
     if (option == options.end()) {
