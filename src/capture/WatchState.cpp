@@ -1,6 +1,5 @@
 #include "capture/WatchState.h"
 
-#include "interpreter/Registry.h"
 #include "foundation/PathUtils.h"
 
 namespace zv {
@@ -56,7 +55,7 @@ class FileStateReader {
 void ReadKeyTree(RegistryKey& key, const std::wstring& relative, Watch& watch) {
   RegValues& values = watch.keys[relative];
   for (const std::wstring& name : key.ValueNames().value_or(std::vector<std::wstring>()))
-    if (const auto value = ReadValue(&key, name)) values[name] = *value;
+    if (const auto value = ReadRegValue(key, name)) values[name] = *value;
   for (const std::wstring& name : key.SubKeyNames().value_or(std::vector<std::wstring>())) {
     if (const auto sub = key.OpenKey(name, kKeyRead))
       ReadKeyTree(*sub, relative.empty() ? name : relative + L"\\" + name, watch);
