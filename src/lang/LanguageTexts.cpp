@@ -53,6 +53,7 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltAboutThanks, L"About", L"7", L"Special thanks to"},
     {ltInfoTab, L"UI-Info", L"0", L"Information"},
     {ltInfoAuthor, L"UI-Info", L"1", L"Author:"},
+    {ltInfoMoreProblems, L"UI-Info", L"2", L"and %s more"},
     {ltEulaTab, L"EULA", L"0", L"EULA"},
     {ltHelpTab, L"Help", L"0", L"Help"},
 };

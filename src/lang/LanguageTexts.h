@@ -58,6 +58,7 @@ enum LanguageText : int {
   ltAboutThanks,
   ltInfoTab,
   ltInfoAuthor,
+  ltInfoMoreProblems,
   ltEulaTab,
   ltHelpTab,
   kLanguageTextCount

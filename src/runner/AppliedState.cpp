@@ -72,6 +72,12 @@ TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
   return check;
 }
 
+std::vector<TPresetProblem> AppliedStateChecker::Problems(const TPresetLocation& location) {
+  PresetChecker checker(app_);
+  checker.CheckFile(location.file);
+  return checker.Found();
+}
+
 std::wstring FormatPresetStatus(const AppContext& app, const TCatalogueLists& lists) {
   AppliedStateChecker checker(app);
   std::wstring out;

@@ -12,6 +12,7 @@
 #include "interpreter/AppContext.h"
 #include "interpreter/RunServices.h"
 #include "runner/ChangeReport.h"
+#include "runner/PresetCheck.h"
 #include "platform/Clock.h"
 
 namespace zv {
@@ -49,6 +50,8 @@ class AppliedStateChecker {
   AppliedStateChecker& operator=(const AppliedStateChecker&) = delete;
 
   TPresetCheck Check(const TPresetLocation& preset);
+  // What /check would report of the preset and the files it includes.
+  std::vector<TPresetProblem> Problems(const TPresetLocation& preset);
 
  private:
   class SkippingClock : public Clock {

@@ -30,8 +30,16 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace
 
+std::wstring TPresetProblem::Line() const { return file + L":" + std::to_wstring(line) + L": " + message; }
+
+std::vector<std::wstring> PresetChecker::Problems() const {
+  std::vector<std::wstring> lines;
+  for (const TPresetProblem& problem : problems_) lines.push_back(problem.Line());
+  return lines;
+}
+
 void PresetChecker::Report(const std::wstring& file, int line, const std::wstring& message) {
-  problems_.push_back(file + L":" + std::to_wstring(line) + L": " + message);
+  problems_.push_back({file, line, message});
 }
 
 void PresetChecker::CheckFile(const std::wstring& path) {

@@ -15,6 +15,15 @@
 
 namespace zv {
 
+struct TPresetProblem {
+  std::wstring file;
+  int line = 0;  // 0: the whole file
+  std::wstring message;
+
+  // "file:line: message", as /check prints it.
+  std::wstring Line() const;
+};
+
 class PresetChecker {
  public:
   explicit PresetChecker(AppContext& app) : app_(app) {}
@@ -24,7 +33,8 @@ class PresetChecker {
   // one folder, whatever spelling of its path names it: the folder decides
   // where its own relative includes lead.
   void CheckFile(const std::wstring& path);
-  const std::vector<std::wstring>& Problems() const { return problems_; }
+  const std::vector<TPresetProblem>& Found() const { return problems_; }
+  std::vector<std::wstring> Problems() const;
 
  private:
   struct Section {
@@ -55,7 +65,7 @@ class PresetChecker {
   std::wstring preset_;  // the preset being checked
   IncludeFile folder_;   // and its folder
   std::vector<CheckedFile> checked_;
-  std::vector<std::wstring> problems_;
+  std::vector<TPresetProblem> problems_;
 };
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "runner/JournalCommands.h"
 #include "platform/ShellService.h"
 #include "windowrules/ChangesViewText.h"
+#include "windowrules/ProblemStrip.h"
 #include "ui/ActionsViewer.h"
 
 namespace zv {
@@ -17,6 +18,8 @@ constexpr UINT kMenuIdBase = 100;
 // Posted by the applied-marks check: wparam the generation, lparam the
 // preset's index times two, plus one when it is in effect.
 constexpr UINT kAppliedMarkMessage = WM_APP + 1;
+constexpr COLORREF kProblemStripColour = RGB(255, 228, 160);  // amber, light enough for black text
+constexpr int kProblemStripPadding = 4;
 constexpr int kMinimumWindowSize = 300;
 
 // Which right page goes with each left page.
@@ -102,7 +105,10 @@ void MainUnit::BuildLeftPages() {
   splitter.target = &leftPages_;
   splitter.minTargetSize = 100;
   splitter.minRestSize = 100;
-  splitter.onMoved = [this](int width) { leftPaneRatio_ = LeftPaneRatio(width, window_.ClientWidth()); };
+  splitter.onMoved = [this](int width) {
+    leftPaneRatio_ = LeftPaneRatio(width, window_.ClientWidth());
+    FitProblemStrip();
+  };
   mainSplitter_.Create(splitter);
 
   auto tree = ui::DockedIn<ui::TreeViewArgs>(presets, ui::Dock::kFill);
@@ -153,6 +159,13 @@ void MainUnit::BuildInformationPanel(ui::Panel& page) {
   auto name = ui::DockedIn<ui::LabelArgs>(authorBar_, ui::Dock::kFill);
   authorName_.Create(name);
   authorName_.SetOwnFont({L"Tahoma", 11, RUSSIAN_CHARSET});
+
+  auto strip = ui::DockedIn<ui::PanelArgs>(informationPanel_, ui::Dock::kTop);
+  strip.ownColour = kProblemStripColour;
+  strip.padding = {kProblemStripPadding, kProblemStripPadding, kProblemStripPadding, kProblemStripPadding};
+  strip.visible = false;
+  problemStrip_.Create(strip);
+  problemText_.Create(ui::DockedIn<ui::LabelArgs>(problemStrip_, ui::Dock::kFill));
 
   auto text = ui::DockedIn<ui::EditArgs>(informationPanel_, ui::Dock::kFill);
   text.multiLine = true;
@@ -276,6 +289,7 @@ void MainUnit::OnShown() {
 
 void MainUnit::OnResized() {
   leftPages_.SetDockSize(LeftPaneWidth(window_.ClientWidth(), leftPaneRatio_));
+  FitProblemStrip();
 }
 
 bool MainUnit::OnClose() {
@@ -325,6 +339,7 @@ void MainUnit::ClearTree() {
 void MainUnit::FillCatalogueTree() {
   StopAppliedMarks();
   currentNode_ = nullptr;
+  problems_.clear();  // the files may have changed: the check finds them again
   catalogue_.Fill(lists_, freePresetsTitle_);
   InvalidateRect(window_.hwnd(), nullptr, TRUE);
   RefreshAppliedMarks();
@@ -333,6 +348,7 @@ void MainUnit::FillCatalogueTree() {
 void MainUnit::StopAppliedMarks() {
   appliedCheck_.reset();
   markedNodes_.clear();
+  markedFiles_.clear();
   ++marksGeneration_;
 }
 
@@ -342,6 +358,7 @@ void MainUnit::RefreshAppliedMarks() {
   for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_)) {
     tree_.SetMarked(preset.node, false);
     markedNodes_.push_back(preset.node);
+    markedFiles_.push_back(preset.location.file);
     presets.push_back(preset.location);
   }
   HWND window = window_.hwnd();
@@ -355,6 +372,34 @@ void MainUnit::OnAppliedMark(WPARAM generation, LPARAM result) {
   const auto index = static_cast<size_t>(result / 2);
   if (generation != marksGeneration_ || index >= markedNodes_.size()) return;
   tree_.SetMarked(markedNodes_[index], (result & 1) != 0);
+  problems_[markedFiles_[index]] = appliedCheck_->Problems(index);
+  if (markedNodes_[index] == currentNode_) ShowProblems(catalogue_.Records(currentNode_)->preset.get());
+}
+
+void MainUnit::ShowProblems(const TPresetInfo* preset) {
+  std::wstring text;
+  if (preset) {
+    if (auto found = problems_.find(preset->FilePath); found != problems_.end())
+      text = ProblemStripText(found->second, preset->FilePath, app_.Language.Text(ltInfoMoreProblems));
+  }
+  if (text == problemText_.Text() && problemStrip_.IsVisible() == !text.empty()) return;
+  problemText_.SetText(text);
+  FitProblemStrip();
+}
+
+void MainUnit::FitProblemStrip() {
+  int height = 0;
+  if (!problemText_.Text().empty()) {
+    const int padding = problemStrip_.Scale(kProblemStripPadding);
+    RECT r{};
+    GetClientRect(informationPanel_.hwnd(), &r);
+    height = problemText_.TextHeight(r.right - 2 * padding) + 2 * padding;
+  }
+  if (height == problemStripHeight_) return;
+  informationPanel_.SetDockSize(informationPanel_.DockSize() - problemStripHeight_ + height);
+  problemStripHeight_ = height;
+  problemStrip_.SetDockSize(height);
+  problemStrip_.SetVisible(height > 0);
 }
 
 void MainUnit::WaitForAppliedMarks() {
@@ -379,6 +424,7 @@ void MainUnit::ShowNodeInformation() {
   authorBar_.SetVisible(info.authorBarVisible);
   authorCaption_.SetVisible(info.authorCaptionVisible);
   description_.SetText(info.description);
+  ShowProblems(bold ? nullptr : records->preset.get());
   if (bold) {
     previewArea_.HidePreview();
     tree_.Expand(node);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/AppContext.h"
@@ -80,6 +81,9 @@ class MainUnit {
   ui::Label& AuthorCaption() { return authorCaption_; }
   ui::Label& AuthorName() { return authorName_; }
   ui::Edit& Description() { return description_; }
+  // Shown above the description while the preset has problems.
+  ui::Panel& ProblemStrip() { return problemStrip_; }
+  ui::Label& ProblemText() { return problemText_; }
   HMENU ContextMenu() const { return contextMenu_.get(); }
   PreviewPane& Preview() { return previewArea_; }
   // Null until the first Apply.
@@ -115,6 +119,12 @@ class MainUnit {
   uint64_t UndoableEntry() const;
   void UndoCurrentPreset();
   void ShowNodeInformation();
+  // The strip of `preset`'s problems, as far as the check found them; null
+  // hides it.
+  void ShowProblems(const TPresetInfo* preset);
+  // Sizes the strip to its wrapped text, the information panel growing and
+  // shrinking with it.
+  void FitProblemStrip();
   void SaveConfiguration();
   TNodePaths CurrentPaths() const;
   void ClearTree();
@@ -141,6 +151,8 @@ class MainUnit {
   ui::Panel authorBar_;
   ui::Label authorCaption_;
   ui::Label authorName_;
+  ui::Panel problemStrip_;
+  ui::Label problemText_;
   ui::Edit description_;
   ui::Splitter informationSplitter_;
   PreviewPane previewArea_;
@@ -163,6 +175,10 @@ class MainUnit {
   // and every emptied tree starts a new generation, and a result of an older
   // one is dropped.
   std::vector<HTREEITEM> markedNodes_;
+  std::vector<std::wstring> markedFiles_;
+  // The problems the checks found, by preset file.
+  std::unordered_map<std::wstring, std::vector<TPresetProblem>> problems_;
+  int problemStripHeight_ = 0;  // device pixels, 0 while hidden
   WPARAM marksGeneration_ = 0;
   // Last: it ends before anything it posts results for goes away.
   std::unique_ptr<AppliedMarksCheck> appliedCheck_;

@@ -2,7 +2,8 @@
 // The window's marks on presets that are in effect already: the check runs
 // on a thread of its own, so the window never waits for it, and a check
 // that the window no longer wants (the tree was refilled, the window
-// closes) ends without telling anything more.
+// closes) ends without telling anything more. The same pass finds each
+// preset's problems for the information pane, off the window's thread too.
 
 #include <cstddef>
 #include <functional>
@@ -32,6 +33,9 @@ class AppliedMarksCheck {
 
   // Returns when every preset was checked.
   void Wait();
+  // The problems /check would report of the preset at `index`; filled
+  // before its report is made, empty before.
+  std::vector<TPresetProblem> Problems(size_t index);
 
  private:
   void Run(const std::stop_token& stop);
@@ -39,8 +43,10 @@ class AppliedMarksCheck {
   AppliedStateChecker checker_;
   const std::vector<TPresetLocation> presets_;
   const Report report_;
-  // Held while reporting, so that a cancel never overlaps a report.
+  // Held while reporting, so that a cancel never overlaps a report, and
+  // while problems_ is read or written.
   std::mutex reporting_;
+  std::vector<std::vector<TPresetProblem>> problems_;
   std::jthread thread_;  // last: starts once everything above is ready
 };
 

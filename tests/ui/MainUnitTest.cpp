@@ -593,6 +593,39 @@ TEST_F(AppliedMarksWindowTest, MessageBoxesDoNotShowDuringTheCheck) {
   EXPECT_EQ(FindMessageBox(), nullptr);
 }
 
+// A preset with problems /check would report shows them above its
+// description, five at most; the pane grows by the strip and shrinks back
+// for a sound preset, and Apply still runs what it can.
+TEST_F(AppliedMarksWindowTest, APresetsProblemsShowInAStripAboveItsDescription) {
+  std::wstring broken = L"[Configuration]\r\nName=Slow\r\nDescription=Works partly\r\n";
+  for (int i = 0; i < 7; ++i) broken += L"[iQ|x.ini|S" + std::to_wstring(i) + L"]\r\nk=v\r\n";
+  broken += L"[im|" + dir_.Path(L"target.ini") + L"|General]\r\nKey=3\r\n";
+  dir_.WriteText(L"Presets\\Games\\Slow.zv", broken);
+  Start();
+  unit_->WaitForAppliedMarks();
+  const int paneHeight = unit_->ProblemStrip().parent()->DockSize();
+  EXPECT_FALSE(unit_->ProblemStrip().IsVisible());
+
+  Tree().Select(Node({L"Games", L"Slow"}));
+  EXPECT_TRUE(unit_->ProblemStrip().IsVisible());
+  EXPECT_EQ(unit_->ProblemText().Text(),
+            L"line 4: unknown operation \"iQ\"\r\nline 6: unknown operation \"iQ\"\r\n"
+            L"line 8: unknown operation \"iQ\"\r\nline 10: unknown operation \"iQ\"\r\n"
+            L"line 12: unknown operation \"iQ\"\r\nand 2 more");
+  EXPECT_EQ(unit_->ProblemStrip().parent()->DockSize(), paneHeight + unit_->ProblemStrip().DockSize());
+  EXPECT_GE(unit_->ProblemStrip().DockSize(), 6 * ui::ScaleForDpi(13));
+  EXPECT_EQ(unit_->Description().Text(), L"Works partly");
+  test::SaveScreenshot(L"problem-strip");
+
+  unit_->ApplyButton().Click();
+  EXPECT_EQ(Applications(), 1);
+  EXPECT_NE(dir_.ReadBytes(L"target.ini").find("Key=3"), std::string::npos);
+
+  Tree().Select(Node({L"Games", L"Fast"}));
+  EXPECT_FALSE(unit_->ProblemStrip().IsVisible());
+  EXPECT_EQ(unit_->ProblemStrip().parent()->DockSize(), paneHeight);
+}
+
 // Rereading or closing while the check runs: the marks come from the check
 // of the tree that shows, and nothing breaks.
 TEST_F(AppliedMarksWindowTest, ARereadOrACloseWhileMarking) {

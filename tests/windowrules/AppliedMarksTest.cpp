@@ -70,6 +70,22 @@ TEST_F(AppliedMarksTest, GivenUpMidwayItStopsCleanly) {
   }
 }
 
+// The same pass finds what /check would report of each preset, with the
+// line it is on, and nothing for a sound one.
+TEST_F(AppliedMarksTest, FindsEachPresetsProblems) {
+  std::vector<TPresetLocation> presets = Presets(2);
+  dir_.WriteText(L"Presets\\Cat\\p1.zv", L"[Configuration]\r\n\r\n[iQ|x.ini|S]\r\nk=v\r\n");
+  AppliedMarksCheck check(app_, presets, Recorder());
+  check.Wait();
+  EXPECT_TRUE(check.Problems(0).empty());
+  const std::vector<TPresetProblem> problems = check.Problems(1);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, presets[1].file);
+  EXPECT_EQ(problems[0].line, 3);
+  EXPECT_EQ(problems[0].message, L"unknown operation \"iQ\"");
+  EXPECT_TRUE(check.Problems(2).empty());
+}
+
 TEST_F(AppliedMarksTest, AnEmptyListReportsNothing) {
   AppliedMarksCheck check(app_, {}, Recorder());
   check.Wait();

@@ -17,6 +17,17 @@ void Label::SetCaption(const std::wstring& text) {
   if (autoWidth_) FitWidthToText();
 }
 
+int Label::TextHeight(int width) const {
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring text = Text();
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  return r.bottom;
+}
+
 void Label::FitWidthToText() {
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT));

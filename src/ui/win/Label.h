@@ -17,6 +17,8 @@ class Label : public Control {
   bool Create(const LabelArgs& args);
   // Sets the text and, for an auto-width label, its width.
   void SetCaption(const std::wstring& text);
+  // The height its text takes wrapped at `width` device pixels.
+  int TextHeight(int width) const;
 
  private:
   void FitWidthToText();

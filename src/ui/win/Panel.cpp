@@ -5,6 +5,7 @@ namespace zv::ui {
 bool Panel::Create(const PanelArgs& args) {
   static const wchar_t* const kClass = RegisterWindowClass(L"ZarvoPanel", CS_HREDRAW | CS_VREDRAW, nullptr);
   backgroundColour_ = args.backgroundColour;
+  if (args.ownColour != CLR_INVALID) ownBrush_ = win::OwnedBrush(CreateSolidBrush(args.ownColour));
   transparent_ = args.transparent;
   if (!Control::Create(args, kClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) return false;
   SetPadding(args.padding);
@@ -19,7 +20,7 @@ HBRUSH Panel::Background() const {
     }
     return GetSysColorBrush(COLOR_BTNFACE);
   }
-  return GetSysColorBrush(backgroundColour_);
+  return ownBrush_ ? ownBrush_.get() : GetSysColorBrush(backgroundColour_);
 }
 
 LRESULT Panel::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -1,7 +1,8 @@
 #pragma once
 // A plain container that docks its children, optionally with a background
-// colour of its own (a system colour index).
+// colour of its own (a system colour index, or a colour of its own).
 
+#include "platform/win32/OwnedHandles.h"
 #include "ui/win/Control.h"
 
 namespace zv::ui {
@@ -9,6 +10,8 @@ namespace zv::ui {
 struct PanelArgs : ControlArgs {
   PanelArgs() { tabStop = false; }
   int backgroundColour = COLOR_BTNFACE;
+  // Painted instead of backgroundColour when set.
+  COLORREF ownColour = CLR_INVALID;
   // Takes the parent's background instead of painting one.
   bool transparent = false;
   Margins padding;
@@ -26,6 +29,7 @@ class Panel : public Control {
   HBRUSH Background() const;
 
   int backgroundColour_ = COLOR_BTNFACE;
+  win::OwnedBrush ownBrush_;
   bool transparent_ = false;
 };
 
