@@ -60,6 +60,18 @@ enum LanguageText : int {
   ltInfoAuthor,
   ltEulaTab,
   ltHelpTab,
+  ltHistoryTab,
+  ltHistoryFiles,
+  ltHistoryFolders,
+  ltHistoryRegistry,
+  ltHistoryPrograms,
+  ltHistoryUndone,
+  ltHistoryCannotUndo,
+  ltHistoryEmpty,
+  ltHistoryOff,
+  ltHistoryNotNewest,
+  ltHistoryChangedSince,
+  ltHistoryUndoAnyway,
   kLanguageTextCount
 };
 

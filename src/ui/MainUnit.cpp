@@ -20,7 +20,7 @@ constexpr UINT kAppliedMarkMessage = WM_APP + 1;
 constexpr int kMinimumWindowSize = 300;
 
 // Which right page goes with each left page.
-constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula};
+constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula, rpHelp};
 
 UINT MenuId(MenuCommand command) { return kMenuIdBase + static_cast<UINT>(command); }
 
@@ -68,7 +68,13 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
                                         .rereadAndShowOptions = [this] { RereadAndShowOptions(); },
                                         .setTopMost = [this](bool on) { SetTopMost(on); },
                                         .showHelp = [this](int topic) { aboutPage_.ShowHelp(topic); }}),
-      aboutPage_(app) {}
+      aboutPage_(app),
+      historyPage_(app, HistoryPageHost{.runWithProgress = [this](const std::function<void()>& change) {
+                      if (applying_) return false;
+                      RunWithProgress(change);
+                      return true;
+                    },
+                                                  .showHelp = [this] { aboutPage_.ShowHistoryHelp(); }}) {}
 
 MainUnit::~MainUnit() = default;
 
@@ -97,6 +103,7 @@ void MainUnit::BuildLeftPages() {
   ui::Panel& presets = leftPages_.AddPage(L"!");
   optionsPage_.Build(leftPages_.AddPage(L"!"));
   aboutPage_.BuildAbout(leftPages_.AddPage(L"!"));
+  historyPage_.Build(leftPages_.AddPage(L"!"));
 
   auto splitter = ui::DockedIn<ui::SplitterArgs>(window_, ui::Dock::kLeft);
   splitter.target = &leftPages_;
@@ -187,7 +194,8 @@ void MainUnit::InstallEvents() {
   window_.onClose = [this] { return OnClose(); };
   window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
   window_.onKeyDown = [this](UINT vk) {
-    lastKeyDown_ = vk;
+    // Enter and Del in the History list are the list's, not Apply.
+    lastKeyDown_ = historyPage_.TakesKey(vk) ? 0 : vk;
     return false;
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
@@ -256,6 +264,7 @@ void MainUnit::ApplyCaptions() {
   leftPages_.SetPageCaption(lpPresets, language.Text(ltPresetsTab));
   leftPages_.SetPageCaption(lpOptions, language.Text(ltOptionsTab));
   leftPages_.SetPageCaption(lpAbout, language.Text(ltAboutTab));
+  leftPages_.SetPageCaption(lpHistory, language.Text(ltHistoryTab));
   rightPages_.SetPageCaption(rpInformation, language.Text(ltInfoTab));
   rightPages_.SetPageCaption(rpEula, language.Text(ltEulaTab));
   rightPages_.SetPageCaption(rpHelp, language.Text(ltHelpTab));
@@ -265,6 +274,7 @@ void MainUnit::ApplyCaptions() {
   freePresetsTitle_ = language.FreePresetsTitle();
   optionsPage_.ApplyCaptions();
   aboutPage_.ApplyCaptions();
+  historyPage_.ApplyCaptions();
   window_.SetText(aboutPage_.Title());
 }
 
@@ -307,9 +317,11 @@ bool MainUnit::OnKeyUp(UINT vk) {
 }
 
 void MainUnit::OnLeftPageChosen(int page) {
-  if (page < 0 || page > lpAbout) return;
+  if (page < 0 || page > lpHistory) return;
   rightPages_.Select(kRightPageOf[page]);
-  if (page == lpPresets) {
+  if (page == lpHistory) {
+    historyPage_.Show();
+  } else if (page == lpPresets) {
     tree_.Focus();
   } else {
     leftPages_.Page(page).Focus();
