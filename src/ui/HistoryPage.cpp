@@ -177,14 +177,9 @@ void HistoryPage::UndoSelected() {
   list_.Focus();
 }
 
-bool HistoryPage::TakesKey(UINT vk) const {
-  return (vk == VK_RETURN || vk == VK_DELETE) && list_.hwnd() && GetFocus() == list_.hwnd();
-}
-
 bool HistoryPage::OnKey(UINT vk) {
-  if (vk == VK_DELETE) UndoSelected();
-  else if (vk == VK_RETURN) ShowSelectedChanges();
-  else return false;
+  if (vk != VK_DELETE) return false;
+  UndoSelected();
   return true;
 }
 

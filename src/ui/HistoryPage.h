@@ -2,8 +2,9 @@
 // The History page: the journal's entries, newest first, each with when,
 // what was applied, what it touched and whether it is undone; below them
 // what the selected entry changed, coloured as in the changes view. Undo
-// (Del) takes the selected entry back, Enter shows its changes in the
-// changes view. An empty or switched-off journal shows one line instead.
+// (Del) takes the selected entry back, Enter (the main window's key, which
+// runs ShowSelectedChanges on this page) shows its changes in the changes
+// view. An empty or switched-off journal shows one line instead.
 
 #include <functional>
 #include <memory>
@@ -47,9 +48,6 @@ class HistoryPage {
   void UndoSelected();
   // The selected entry's changes in the changes view.
   void ShowSelectedChanges();
-  // Whether a key pressed now belongs to the list (Enter, Del), and not to
-  // the main window's keys.
-  bool TakesKey(UINT vk) const;
 
   // Asks before an undo that needs it; true: go on. Tests replace it.
   std::function<bool(HWND owner, const std::wstring& text)> confirm;

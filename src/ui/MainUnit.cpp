@@ -194,12 +194,16 @@ void MainUnit::InstallEvents() {
   window_.onClose = [this] { return OnClose(); };
   window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
   window_.onKeyDown = [this](UINT vk) {
-    // Enter and Del in the History list are the list's, not Apply.
-    lastKeyDown_ = historyPage_.TakesKey(vk) ? 0 : vk;
+    lastKeyDown_ = vk;
     return false;
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
-  window_.onMenuCommand = [this](UINT id) { RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase)); };
+  window_.onMenuCommand = [this](UINT id) {
+    const auto command = static_cast<MenuCommand>(id - kMenuIdBase);
+    // Enter on the History page shows the entry's changes and applies nothing.
+    if (command == MenuCommand::kApply && leftPages_.Selected() == lpHistory) return historyPage_.ShowSelectedChanges();
+    RunMenuCommand(command);
+  };
   window_.onAppMessage = [this](UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == kAppliedMarkMessage) OnAppliedMark(wparam, lparam);
   };
