@@ -109,6 +109,9 @@ void HistoryPage::Refill() {
   list_.SetRedraw(true);
   notice_.SetText(app_.Language.Text(kept <= 0 ? ltHistoryOff : ltHistoryEmpty));
   notice_.SetVisible(kept <= 0 || rows_.empty());
+  // Without entries the line says it all.
+  for (ui::Control* control : std::initializer_list<ui::Control*>{&list_, &splitter_, &changes_})
+    control->SetVisible(!rows_.empty());
   list_.Select(select);
   OnSelectionChanged();
 }

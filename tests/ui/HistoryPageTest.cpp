@@ -119,6 +119,7 @@ TEST_F(HistoryPageTest, AppliedPresetsAreListedShownAndUndone) {
   EXPECT_EQ(unit_->LeftPages().PageCaption(lpHistory), L"History");
   EXPECT_EQ(GetFocus(), List().hwnd());
   EXPECT_FALSE(Page().Notice().IsVisible());
+  EXPECT_TRUE(List().IsVisible());
   ASSERT_EQ(List().RowCount(), 2);
   EXPECT_EQ(List().RowText(0), L"Games\\Slow.zv");
   EXPECT_EQ(List().RowText(1), L"Games\\Fast.zv");
@@ -205,6 +206,8 @@ TEST_F(HistoryPageTest, AnEmptyJournalSaysSoAndWhereTheSettingIs) {
   EXPECT_EQ(Page().Notice().Text(), app_.Language.Text(ltHistoryEmpty));
   EXPECT_NE(Page().Notice().Text().find(L"JournalKeep"), std::wstring::npos);
   EXPECT_FALSE(Page().UndoButton().IsEnabled());
+  EXPECT_FALSE(List().IsVisible());
+  EXPECT_FALSE(Page().ChangesText().IsVisible());
   test::SaveScreenshot(L"history-empty");
 }
 
