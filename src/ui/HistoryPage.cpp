@@ -75,7 +75,8 @@ void HistoryPage::Build(ui::Panel& page) {
   changes.border = true;
   changes.wrap = false;
   changes_.Create(changes);
-  for (ui::Control* control : std::initializer_list<ui::Control*>{&notice_, &list_, &changes_, &undoButton_, &showButton_})
+  for (ui::Control* control :
+       std::initializer_list<ui::Control*>{&notice_, &list_, &changes_, &undoButton_, &showButton_})
     control->onMouseEnter = [this] {
       if (host_.showHelp) host_.showHelp();
     };
@@ -235,8 +236,8 @@ void HistoryPage::PaintRow(HDC dc, int index, const RECT& rect, bool selected) {
   const COLORREF grey = selected ? text : GetSysColor(COLOR_GRAYTEXT);
   SetBkMode(dc, TRANSPARENT);
   constexpr UINT kLine = DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_END_ELLIPSIS;
-  RECT line{rect.left + list_.Scale(kRowPadding) + 2, rect.top + list_.Scale(kRowPadding), rect.right - list_.Scale(kRowPadding),
-            rect.top + list_.Scale(kRowPadding + kLineHeight)};
+  RECT line{rect.left + list_.Scale(kRowPadding) + 2, rect.top + list_.Scale(kRowPadding),
+            rect.right - list_.Scale(kRowPadding), rect.top + list_.Scale(kRowPadding + kLineHeight)};
   const HGDIOBJ old = SelectObject(dc, boldFont_.get());
   SetTextColor(dc, text);
   DrawTextW(dc, row.title.c_str(), -1, &line, DT_LEFT | kLine);

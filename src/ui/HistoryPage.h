@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "interpreter/AppContext.h"
-#include "windowrules/HistoryRows.h"
 #include "ui/ChangesView.h"
 #include "ui/win/Button.h"
 #include "ui/win/Label.h"
@@ -20,6 +19,7 @@
 #include "ui/win/Panel.h"
 #include "ui/win/RichText.h"
 #include "ui/win/Splitter.h"
+#include "windowrules/HistoryRows.h"
 
 namespace zv {
 

@@ -69,12 +69,13 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
                                         .setTopMost = [this](bool on) { SetTopMost(on); },
                                         .showHelp = [this](int topic) { aboutPage_.ShowHelp(topic); }}),
       aboutPage_(app),
-      historyPage_(app, HistoryPageHost{.runWithProgress = [this](const std::function<void()>& change) {
-                      if (applying_) return false;
-                      RunWithProgress(change);
-                      return true;
-                    },
-                                                  .showHelp = [this] { aboutPage_.ShowHistoryHelp(); }}) {}
+      historyPage_(app, HistoryPageHost{.runWithProgress =
+                                            [this](const std::function<void()>& change) {
+                                              if (applying_) return false;
+                                              RunWithProgress(change);
+                                              return true;
+                                            },
+                                        .showHelp = [this] { aboutPage_.ShowHistoryHelp(); }}) {}
 
 MainUnit::~MainUnit() = default;
 
@@ -201,7 +202,8 @@ void MainUnit::InstallEvents() {
   window_.onMenuCommand = [this](UINT id) {
     const auto command = static_cast<MenuCommand>(id - kMenuIdBase);
     // Enter on the History page shows the entry's changes and applies nothing.
-    if (command == MenuCommand::kApply && leftPages_.Selected() == lpHistory) return historyPage_.ShowSelectedChanges();
+    if (command == MenuCommand::kApply && leftPages_.Selected() == lpHistory)
+      return historyPage_.ShowSelectedChanges();
     RunMenuCommand(command);
   };
   window_.onAppMessage = [this](UINT msg, WPARAM wparam, LPARAM lparam) {

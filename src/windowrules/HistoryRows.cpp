@@ -24,16 +24,16 @@ struct CountedKind {
   Touched touched;
 };
 constexpr CountedKind kCountedKinds[] = {
-    {JournalKind::kFile, Touched::kFile},           {JournalKind::kNewFile, Touched::kFile},
-    {JournalKind::kNewFolder, Touched::kFolder},    {JournalKind::kGoneFolder, Touched::kFolder},
-    {JournalKind::kFolderLink, Touched::kFolder},   {JournalKind::kValue, Touched::kRegistry},
-    {JournalKind::kNewKey, Touched::kRegistry},     {JournalKind::kGoneKey, Touched::kRegistry},
+    {JournalKind::kFile, Touched::kFile},         {JournalKind::kNewFile, Touched::kFile},
+    {JournalKind::kNewFolder, Touched::kFolder},  {JournalKind::kGoneFolder, Touched::kFolder},
+    {JournalKind::kFolderLink, Touched::kFolder}, {JournalKind::kValue, Touched::kRegistry},
+    {JournalKind::kNewKey, Touched::kRegistry},   {JournalKind::kGoneKey, Touched::kRegistry},
     {JournalKind::kProcess, Touched::kProgram},
 };
 
 // Undo can put these back; the rest it only reports.
 bool Undoable(JournalKind kind) {
-  return kind != JournalKind::kProcess && kind != JournalKind::kFolderLink && kind != JournalKind::kLost &&
+  return kind != JournalKind::kProcess && kind != JournalKind::kFolderLink &&
          std::any_of(std::begin(kCountedKinds), std::end(kCountedKinds),
                      [kind](const CountedKind& c) { return c.kind == kind; });
 }
@@ -58,9 +58,8 @@ void Count(const JournalEntryInfo& entry, HistoryRow& row) {
 }
 
 bool CannotUndo(const JournalEntryInfo& entry) {
-  return EntryDistrust(entry).has_value() ||
-         std::none_of(entry.records.begin(), entry.records.end(),
-                      [](const JournalRecord& r) { return Undoable(r.kind); });
+  return EntryDistrust(entry).has_value() || std::none_of(entry.records.begin(), entry.records.end(),
+                                                          [](const JournalRecord& r) { return Undoable(r.kind); });
 }
 
 HistoryRow RowOf(const JournalEntryInfo& entry) {
@@ -131,9 +130,9 @@ std::vector<HistoryRow> HistoryRows(const std::vector<JournalEntryInfo>& entries
 
 std::vector<std::wstring> HistoryCountCells(const HistoryRow& row, const TLanguage& language) {
   const std::pair<int, LanguageText> counts[] = {{row.files, ltHistoryFiles},
-                                                  {row.folders, ltHistoryFolders},
-                                                  {row.registry, ltHistoryRegistry},
-                                                  {row.programs, ltHistoryPrograms}};
+                                                 {row.folders, ltHistoryFolders},
+                                                 {row.registry, ltHistoryRegistry},
+                                                 {row.programs, ltHistoryPrograms}};
   std::vector<std::wstring> cells;
   for (const auto& [count, label] : counts)
     if (count > 0) cells.push_back(language.Text(label) + L" " + std::to_wstring(count));

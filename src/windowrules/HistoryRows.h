@@ -29,8 +29,8 @@ struct HistoryRow {
   // registry values and keys; programs closed, ended or started.
   int files = 0, folders = 0, registry = 0, programs = 0;
   HistoryState state = HistoryState::kInEffect;
-  uint64_t undoes = 0;     // the entry this one is the undo of; 0: none
-  uint64_t undoneBy = 0;   // the undo entry that took this one back; 0: none
+  uint64_t undoes = 0;    // the entry this one is the undo of; 0: none
+  uint64_t undoneBy = 0;  // the undo entry that took this one back; 0: none
 };
 
 // Every entry of the journal folder that can be read, lowest number first.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "journal/Journal.h"
-#include "runner/JournalCommands.h"
 #include "platform/FileSystem.h"
+#include "runner/JournalCommands.h"
 #include "support/AppFixture.h"
 #include "ui/MainUnit.h"
 #include "ui/Screenshot.h"
@@ -25,8 +25,10 @@ constexpr char kTargetBytes[] = "; mine \r\n[General]\r\nKey=0\r\nspaced = as ty
 class HistoryPageTest : public test::AppFixture {
  protected:
   explicit HistoryPageTest(const std::wstring& extraConfig = L"") {
-    dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowFreePresets=0\r\n"
-                                  L"ShowProgress=0\r\nTopMost=0\r\nLastCategory=Games\r\n" + extraConfig);
+    dir_.WriteText(L"Config.ini",
+                   L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowFreePresets=0\r\n"
+                   L"ShowProgress=0\r\nTopMost=0\r\nLastCategory=Games\r\n" +
+                       extraConfig);
     dir_.WriteText(L"Presets\\Games\\Config.ini", L"[Configuration]\r\nName=Games\r\n");
     dir_.WriteText(L"Presets\\Games\\Fast.zv",
                    L"[Configuration]\r\nName=Fast\r\n[im|" + dir_.Path(L"target.ini") + L"|General]\r\nKey=1\r\n");
@@ -172,8 +174,7 @@ TEST_F(HistoryPageTest, EnterShowsTheChangesOfTheSelectedEntry) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->IsVisible());
   EXPECT_EQ(view->Window().Text(), L"Games\\Fast.zv");
-  EXPECT_NE(view->TextView().PlainText().find(L"\r+Key=1\r"), std::wstring::npos)
-      << view->TextView().PlainText();
+  EXPECT_NE(view->TextView().PlainText().find(L"\r+Key=1\r"), std::wstring::npos) << view->TextView().PlainText();
   EXPECT_EQ(Applications(), 1);
 }
 
@@ -222,8 +223,9 @@ TEST_F(HistoryOffTest, AJournalSwitchedOffSaysSo) {
   ChooseTab(lpHistory);
   EXPECT_EQ(List().RowCount(), 0);
   EXPECT_TRUE(Page().Notice().IsVisible());
-  EXPECT_EQ(Page().Notice().Text(),
-            L"The journal is off: \"Entries kept in the journal\" on the Options page (JournalKeep in Config.ini) is 0.");
+  EXPECT_EQ(
+      Page().Notice().Text(),
+      L"The journal is off: \"Entries kept in the journal\" on the Options page (JournalKeep in Config.ini) is 0.");
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ TEST_F(HistoryRowsTest, EachRowCountsWhatItsEntryTouched) {
   StartJournal(journal_->Store(), &processes);
   Apply(kDark + L"[rm|" + Key() + L"\\Editor]\n\"Theme\"=\"Dark\"\n\"Zoom\"=dword:00000064\n\"New\"=\"1\"\n",
         L"values.zv");
-  Apply(L"[fc]\nWork\\src\\|Work\\copy\\\n[im|Work\\app.ini|View]\nTheme=Light\n[peq|" + closing + L"]\n",
-        L"copy.zv");
+  Apply(L"[fc]\nWork\\src\\|Work\\copy\\\n[im|Work\\app.ini|View]\nTheme=Light\n[peq|" + closing + L"]\n", L"copy.zv");
   Apply(L"[peq|" + other + L"]\n", L"close.zv");
   struct Expected {
     std::wstring title;
@@ -106,8 +105,9 @@ TEST_F(HistoryRowsTest, AnEntryUndoDistrustsCannotBeUndone) {
 
 TEST_F(HistoryRowsTest, UndoneEntryOfReadsTheUndoTitle) {
   const std::pair<std::wstring, std::optional<uint64_t>> cases[] = {
-      {L"undo of entry 12 (Cat\\p.zv)", 12}, {L"undo of entry 7", 7},  {L"Cat\\undo of entry 3.zv", std::nullopt},
-      {L"undo of entry x (p)", std::nullopt}, {L"undo of entry ", std::nullopt}, {L"", std::nullopt},
+      {L"undo of entry 12 (Cat\\p.zv)", 12},      {L"undo of entry 7", 7},
+      {L"Cat\\undo of entry 3.zv", std::nullopt}, {L"undo of entry x (p)", std::nullopt},
+      {L"undo of entry ", std::nullopt},          {L"", std::nullopt},
   };
   for (const auto& [title, id] : cases) EXPECT_EQ(UndoneEntryOf(title), id) << title;
 }
@@ -127,10 +127,14 @@ TEST_F(HistoryRowsTest, TheConfirmationNamesWhatWasAppliedAndChangedSince) {
   EXPECT_EQ(changed, std::vector<std::wstring>{dir_.Path(L"Work\\app.ini")});
   EXPECT_EQ(UndoConfirmation(rows, rows.size() - 1, changed, EnglishLanguage()),
             L"Entry 1 is not the newest one in effect. Applied since:\n"
-            L"    2  " + rows[2].time + L"  Cat\\log.zv\n"
-            L"\nChanged since, and put back all the same:\n"
-            L"    " + dir_.Path(L"Work\\app.ini") + L"\n"
-            L"\nUndo it all the same?");
+            L"    2  " +
+                rows[2].time +
+                L"  Cat\\log.zv\n"
+                L"\nChanged since, and put back all the same:\n"
+                L"    " +
+                dir_.Path(L"Work\\app.ini") +
+                L"\n"
+                L"\nUndo it all the same?");
 }
 
 // What an entry changed reads as the dry run of its preset did, before and

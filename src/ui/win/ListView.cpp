@@ -96,9 +96,7 @@ LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW* draw) {
 
 bool ListView::OnNotify(NMHDR* header, LRESULT* result) {
   switch (header->code) {
-    case NM_CUSTOMDRAW:
-      *result = CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-      return true;
+    case NM_CUSTOMDRAW: *result = CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header)); return true;
     case LVN_ITEMCHANGED: {
       const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
       if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) &&
