@@ -33,6 +33,14 @@ std::string HelpText(int topic, bool russian) {
   return rtf.Finish();
 }
 
+std::string HistoryHelpText(bool russian) {
+  const TBuiltInTextData& data = TextData(russian);
+  TRtfWriter rtf;
+  rtf.Control("\\b").Text(data.HistoryHeading).Control("\\b0").Par();
+  for (const wchar_t* paragraph : data.HistoryHelp) rtf.Text(paragraph).Par(2);
+  return rtf.Finish();
+}
+
 std::string LicenceText(bool russian) {
   TRtfWriter rtf;
   bool first = true;

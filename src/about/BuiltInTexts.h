@@ -15,6 +15,10 @@ inline constexpr int kHelpTopicCount = 25;
 // has, and for numbers outside 0..21.
 std::string HelpText(int topic, bool russian);
 
+// The help of the History page, which no key has: a bold heading and what
+// the page shows and does.
+std::string HistoryHelpText(bool russian);
+
 // The licence: six paragraphs with a blank line between them.
 std::string LicenceText(bool russian);
 

@@ -103,6 +103,18 @@ const TBuiltInTextData& EnglishTextData() {
           L"In no event are the developers of Zarvo liable for any damage or loss of data arising from the use "
           L"of Zarvo or of presets made for it, or from being unable to use them.",
       },
+      L"History",
+      {
+          L"Each application of a preset that changed something, newest first: what was applied, when (UTC), "
+          L"how many files, folders, registry values and programs it touched, and whether it was undone or "
+          L"cannot be undone. Below the list: what the selected entry changed. Enter shows it in a window of "
+          L"its own.",
+          L"Undo (Del) puts back what the selected entry changed. The newest entry in effect is undone at once; "
+          L"an older one only after a question that names what was applied and changed since, and then the "
+          L"files changed since are put back too.",
+          L"How many entries the journal keeps: \"Entries kept in the journal\" on the Options page "
+          L"(JournalKeep in Config.ini; 0 keeps none).",
+      },
   };
   return data;
 }

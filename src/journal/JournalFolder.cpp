@@ -123,22 +123,24 @@ void TrimJournal(FileSystem& files, const std::wstring& root, int32_t keep) {
   for (size_t i = 0; i + kept < ids.size(); ++i) RemoveFolderTree(files, EntryFolder(root, ids[i]));
 }
 
+std::wstring FormatJournalEntry(const JournalEntryInfo& entry) {
+  std::wstring text = std::to_wstring(entry.id) + L"  " + entry.HeaderField(JournalKind::kTime) + L"  " +
+                      entry.HeaderField(JournalKind::kTitle);
+  text += EntryNote(entry) + L"\n";
+  std::set<std::wstring> gone;
+  for (const JournalRecord& record : entry.records)
+    if (record.kind == JournalKind::kAfter && record.Field(1) == kMissingState) gone.insert(record.Field(0));
+  for (const JournalRecord& record : entry.records) {
+    const bool deleted = record.kind == JournalKind::kFile && gone.contains(record.Field(0));
+    if (const wchar_t* listed = ListedText(record.kind)) text += ChangeLine(record, listed, deleted);
+  }
+  return text;
+}
+
 std::wstring FormatJournalListing(FileSystem& files, const std::wstring& root) {
   std::wstring text;
-  for (uint64_t id : ListEntryIds(files, root)) {
-    const auto entry = ReadEntry(files, root, id);
-    if (!entry) continue;
-    text += std::to_wstring(id) + L"  " + entry->HeaderField(JournalKind::kTime) + L"  " +
-            entry->HeaderField(JournalKind::kTitle);
-    text += EntryNote(*entry) + L"\n";
-    std::set<std::wstring> gone;
-    for (const JournalRecord& record : entry->records)
-      if (record.kind == JournalKind::kAfter && record.Field(1) == kMissingState) gone.insert(record.Field(0));
-    for (const JournalRecord& record : entry->records) {
-      const bool deleted = record.kind == JournalKind::kFile && gone.contains(record.Field(0));
-      if (const wchar_t* listed = ListedText(record.kind)) text += ChangeLine(record, listed, deleted);
-    }
-  }
+  for (uint64_t id : ListEntryIds(files, root))
+    if (const auto entry = ReadEntry(files, root, id)) text += FormatJournalEntry(*entry);
   return text;
 }
 

@@ -46,6 +46,10 @@ void TrimJournal(FileSystem& files, const std::wstring& root, int32_t keep);
 // Deletes a folder with everything in it, read-only files included.
 bool RemoveFolderTree(FileSystem& files, const std::wstring& folder);
 
+// One entry as the listing shows it: its first line, then one line per
+// change.
+std::wstring FormatJournalEntry(const JournalEntryInfo& entry);
+
 // The journal as `/journal` prints it: each entry with its number, time,
 // what was applied and one line per change, oldest first.
 std::wstring FormatJournalListing(FileSystem& files, const std::wstring& root);

@@ -11,6 +11,14 @@
 namespace zv {
 namespace {
 
+// The state as a kAfter line gives it.
+std::wstring StateOf(FileSystem& files, const std::wstring& path) {
+  std::string bytes;
+  const bool isFolder = files.FolderExists(path);
+  const bool exists = isFolder || files.ReadWholeFile(path, bytes) == ReadResult::kOk;
+  return FileStateText(exists, isFolder, bytes);
+}
+
 class Undoer {
  public:
   Undoer(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
@@ -65,19 +73,12 @@ class Undoer {
     }
   }
 
-  std::wstring StateOf(const std::wstring& path) {
-    std::string bytes;
-    const bool isFolder = files_.FolderExists(path);
-    const bool exists = isFolder || files_.ReadWholeFile(path, bytes) == ReadResult::kOk;
-    return FileStateText(exists, isFolder, bytes);
-  }
-
   // A path the application left in a state noted at its end that no longer
   // holds was changed since. An entry cut off by a crash noted no states.
   bool ChangedSince(const std::wstring& path) {
     if (force_ || touched_.contains(PathKeyOf(path))) return false;
     const auto it = after_.find(PathKeyOf(path));
-    if (it == after_.end() || it->second == StateOf(path)) return false;
+    if (it == after_.end() || it->second == StateOf(files_, path)) return false;
     Left(path + L" was changed since the preset was applied; it is left as it is (/force puts it back).");
     return true;
   }
@@ -201,6 +202,14 @@ class Undoer {
 UndoResult UndoEntry(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
                      const std::function<void(const std::wstring&)>& report) {
   return Undoer(entry, files, registry, force, report).Run();
+}
+
+std::vector<std::wstring> PathsChangedSince(const JournalEntryInfo& entry, FileSystem& files) {
+  std::vector<std::wstring> changed;
+  for (const JournalRecord& record : entry.records)
+    if (record.kind == JournalKind::kAfter && record.Field(1) != StateOf(files, record.Field(0)))
+      changed.push_back(record.Field(0));
+  return changed;
 }
 
 }  // namespace zv

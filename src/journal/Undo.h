@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "journal/JournalFolder.h"
 #include "platform/FileSystem.h"
@@ -25,5 +26,10 @@ struct UndoResult {
 // finds fault with is refused whole, with or without `force`.
 UndoResult UndoEntry(const JournalEntryInfo& entry, FileSystem& files, RegistryService* registry, bool force,
                      const std::function<void(const std::wstring&)>& report);
+
+// The paths of `entry` that were changed since it was applied: their state
+// differs from the one noted at its end, so an undo without `force` leaves
+// them. In the order the entry noted them.
+std::vector<std::wstring> PathsChangedSince(const JournalEntryInfo& entry, FileSystem& files);
 
 }  // namespace zv

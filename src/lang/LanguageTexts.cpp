@@ -56,6 +56,21 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltInfoMoreProblems, L"UI-Info", L"2", L"and %s more"},
     {ltEulaTab, L"EULA", L"0", L"EULA"},
     {ltHelpTab, L"Help", L"0", L"Help"},
+    {ltHistoryTab, L"UI-History", L"0", L"History"},
+    {ltHistoryFiles, L"UI-History", L"1", L"Files:"},
+    {ltHistoryFolders, L"UI-History", L"2", L"Folders:"},
+    {ltHistoryRegistry, L"UI-History", L"3", L"Registry:"},
+    {ltHistoryPrograms, L"UI-History", L"4", L"Programs:"},
+    {ltHistoryUndone, L"UI-History", L"5", L"undone"},
+    {ltHistoryCannotUndo, L"UI-History", L"6", L"cannot be undone"},
+    {ltHistoryEmpty, L"UI-History", L"7",
+     L"No preset was applied yet. How many applications the journal keeps: \"Entries kept in the journal\" on "
+     L"the Options page (JournalKeep in Config.ini)."},
+    {ltHistoryOff, L"UI-History", L"8",
+     L"The journal is off: \"Entries kept in the journal\" on the Options page (JournalKeep in Config.ini) is 0."},
+    {ltHistoryNotNewest, L"UI-History", L"9", L"Entry %s is not the newest one in effect. Applied since:"},
+    {ltHistoryChangedSince, L"UI-History", L"10", L"Changed since, and put back all the same:"},
+    {ltHistoryUndoAnyway, L"UI-History", L"11", L"Undo it all the same?"},
 };
 static_assert(std::size(kInterfaceTexts) == kLanguageTextCount);
 

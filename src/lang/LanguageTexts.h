@@ -61,6 +61,18 @@ enum LanguageText : int {
   ltInfoMoreProblems,
   ltEulaTab,
   ltHelpTab,
+  ltHistoryTab,
+  ltHistoryFiles,
+  ltHistoryFolders,
+  ltHistoryRegistry,
+  ltHistoryPrograms,
+  ltHistoryUndone,
+  ltHistoryCannotUndo,
+  ltHistoryEmpty,
+  ltHistoryOff,
+  ltHistoryNotNewest,
+  ltHistoryChangedSince,
+  ltHistoryUndoAnyway,
   kLanguageTextCount
 };
 

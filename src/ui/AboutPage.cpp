@@ -56,6 +56,8 @@ void AboutPage::ApplyCaptions() {
 // The help texts are in the language the licence is in.
 void AboutPage::ShowHelp(int topic) { help_.LoadRtfBytes(HelpText(topic, Russian())); }
 
+void AboutPage::ShowHistoryHelp() { help_.LoadRtfBytes(HistoryHelpText(Russian())); }
+
 // A link that cannot be opened is ignored.
 void AboutPage::OpenLink(const std::wstring& link) {
   if (app_.Services.shell) app_.Services.shell->ExecuteVerb(L"open", link, L"");

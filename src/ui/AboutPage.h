@@ -24,6 +24,8 @@ class AboutPage {
   void ApplyCaptions();
   // The help of an option's topic; topic 0 empties the page.
   void ShowHelp(int topic);
+  // The help of the History page.
+  void ShowHistoryHelp();
 
   // "Zarvo " + the program file's version.
   const std::wstring& Title() const { return title_; }

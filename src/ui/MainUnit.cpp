@@ -23,7 +23,7 @@ constexpr int kProblemStripPadding = 4;
 constexpr int kMinimumWindowSize = 300;
 
 // Which right page goes with each left page.
-constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula};
+constexpr RightPage kRightPageOf[] = {rpInformation, rpHelp, rpEula, rpHelp};
 
 UINT MenuId(MenuCommand command) { return kMenuIdBase + static_cast<UINT>(command); }
 
@@ -71,7 +71,14 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
                                         .rereadAndShowOptions = [this] { RereadAndShowOptions(); },
                                         .setTopMost = [this](bool on) { SetTopMost(on); },
                                         .showHelp = [this](int topic) { aboutPage_.ShowHelp(topic); }}),
-      aboutPage_(app) {}
+      aboutPage_(app),
+      historyPage_(app, HistoryPageHost{.runWithProgress =
+                                            [this](const std::function<void()>& change) {
+                                              if (applying_) return false;
+                                              RunWithProgress(change);
+                                              return true;
+                                            },
+                                        .showHelp = [this] { aboutPage_.ShowHistoryHelp(); }}) {}
 
 MainUnit::~MainUnit() = default;
 
@@ -100,6 +107,7 @@ void MainUnit::BuildLeftPages() {
   ui::Panel& presets = leftPages_.AddPage(L"!");
   optionsPage_.Build(leftPages_.AddPage(L"!"));
   aboutPage_.BuildAbout(leftPages_.AddPage(L"!"));
+  historyPage_.Build(leftPages_.AddPage(L"!"));
 
   auto splitter = ui::DockedIn<ui::SplitterArgs>(window_, ui::Dock::kLeft);
   splitter.target = &leftPages_;
@@ -204,7 +212,13 @@ void MainUnit::InstallEvents() {
     return false;
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
-  window_.onMenuCommand = [this](UINT id) { RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase)); };
+  window_.onMenuCommand = [this](UINT id) {
+    const auto command = static_cast<MenuCommand>(id - kMenuIdBase);
+    // Enter on the History page shows the entry's changes and applies nothing.
+    if (command == MenuCommand::kApply && leftPages_.Selected() == lpHistory)
+      return historyPage_.ShowSelectedChanges();
+    RunMenuCommand(command);
+  };
   window_.onAppMessage = [this](UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == kAppliedMarkMessage) OnAppliedMark(wparam, lparam);
   };
@@ -269,6 +283,7 @@ void MainUnit::ApplyCaptions() {
   leftPages_.SetPageCaption(lpPresets, language.Text(ltPresetsTab));
   leftPages_.SetPageCaption(lpOptions, language.Text(ltOptionsTab));
   leftPages_.SetPageCaption(lpAbout, language.Text(ltAboutTab));
+  leftPages_.SetPageCaption(lpHistory, language.Text(ltHistoryTab));
   rightPages_.SetPageCaption(rpInformation, language.Text(ltInfoTab));
   rightPages_.SetPageCaption(rpEula, language.Text(ltEulaTab));
   rightPages_.SetPageCaption(rpHelp, language.Text(ltHelpTab));
@@ -278,6 +293,7 @@ void MainUnit::ApplyCaptions() {
   freePresetsTitle_ = language.FreePresetsTitle();
   optionsPage_.ApplyCaptions();
   aboutPage_.ApplyCaptions();
+  historyPage_.ApplyCaptions();
   window_.SetText(aboutPage_.Title());
 }
 
@@ -321,9 +337,11 @@ bool MainUnit::OnKeyUp(UINT vk) {
 }
 
 void MainUnit::OnLeftPageChosen(int page) {
-  if (page < 0 || page > lpAbout) return;
+  if (page < 0 || page > lpHistory) return;
   rightPages_.Select(kRightPageOf[page]);
-  if (page == lpPresets) {
+  if (page == lpHistory) {
+    historyPage_.Show();
+  } else if (page == lpPresets) {
     tree_.Focus();
   } else {
     leftPages_.Page(page).Focus();

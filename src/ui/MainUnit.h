@@ -18,6 +18,7 @@
 #include "ui/AboutPage.h"
 #include "ui/CatalogueTree.h"
 #include "ui/ChangesView.h"
+#include "ui/HistoryPage.h"
 #include "ui/OptionsPage.h"
 #include "ui/PreviewPane.h"
 #include "ui/ProgressWindow.h"
@@ -33,7 +34,7 @@
 namespace zv {
 
 // The pages of the two page sets, in their order.
-enum LeftPage { lpPresets, lpOptions, lpAbout };
+enum LeftPage { lpPresets, lpOptions, lpAbout, lpHistory };
 enum RightPage { rpInformation, rpEula, rpHelp };
 
 class MainUnit {
@@ -94,6 +95,7 @@ class MainUnit {
   NodeKind CurrentKind() const;
   OptionsPage& Options() { return optionsPage_; }
   AboutPage& About() { return aboutPage_; }
+  HistoryPage& History() { return historyPage_; }
 
  private:
   void BuildLeftPages();
@@ -162,6 +164,7 @@ class MainUnit {
   CatalogueTree catalogue_;
   OptionsPage optionsPage_;
   AboutPage aboutPage_;
+  HistoryPage historyPage_;
   HTREEITEM currentNode_ = nullptr;
   POINT lastMouseUpPoint_{};
   UINT lastKeyDown_ = 0;
