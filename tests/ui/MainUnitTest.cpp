@@ -84,7 +84,7 @@ std::vector<UINT> MenuIds(HMENU menu) {
 
 constexpr UINT kSeparator = 0;
 constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106, kShowChangesId = 107,
-               kUndoId = 108;
+               kUndoId = 108, kRecordId = 109;
 
 class MainUnitTest : public test::AppFixture {
  protected:
@@ -329,9 +329,11 @@ TEST_F(MainUnitTest, ContextMenuByTheNodeUnderTheLastMouseRelease) {
        {kApplyId, kShowChangesId, kSeparator, kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
        {{L"", editor, games + L"Fast.zv"}, {L"explore", games, L""}}},
       {{L"Games"},
-       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId, kSeparator, kRecordId},
        {{L"", editor, games + L"Config.ini"}, {L"explore", games, L""}}},
-      {{L"> Free presets <"}, {kPrePostId, kSeparator, kOpenFolderId}, {{L"explore", presets, L""}}},
+      {{L"> Free presets <"},
+       {kPrePostId, kSeparator, kOpenFolderId, kSeparator, kRecordId},
+       {{L"explore", presets, L""}}},
       {{},
        {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
        {{L"", editor, dir_.Path(L"Config.ini")}, {L"explore", dir_.path(), L""}}},
