@@ -116,8 +116,8 @@ TEST_F(RecordDialogTest, RecordingEndToEnd) {
   dialog.StartButton().Click();
   ASSERT_EQ(messages_, Names());
   EXPECT_EQ(Entries(L"temp"), Names({L"zarvo-record-1"}));
-  EXPECT_FALSE(dialog.StartButton().IsVisible());
-  EXPECT_TRUE(dialog.FinishButton().IsVisible());
+  EXPECT_FALSE(IsWindowVisible(dialog.StartButton().hwnd()));
+  EXPECT_TRUE(IsWindowVisible(dialog.FinishButton().hwnd()));
   EXPECT_NE(GetWindowLongPtrW(dialog.Window().hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_TRUE(dialog.NameBox().Text().starts_with(L"Recorded 20")) << dialog.NameBox().Text();
   test::SaveScreenshot(L"record-watching");
@@ -179,7 +179,8 @@ TEST_F(RecordDialogTest, RefusedNamesAndAFailedCaptureWriteNothing) {
   EXPECT_EQ(messages_, Names({L"List at least one INI file, folder or registry key to watch."}));
   messages_.clear();
   StartWatchingTarget(dialog);
-  dir_.WriteBytes(L"target.ini", "[General]\r\nKey=7\r\n");
+  const std::string changed = "; the program's own\r\n[General]\r\nKey=7\r\nMode=slow\r\n";
+  dir_.WriteBytes(L"target.ini", changed);
 
   const Names free = Entries(L"Free");
   for (const wchar_t* name : {L"f", L"a:b"}) {
@@ -191,7 +192,7 @@ TEST_F(RecordDialogTest, RefusedNamesAndAFailedCaptureWriteNothing) {
                    L"A preset's name cannot hold any of \\/:*?\"<>|%, nor begin or end with a dot."}));
   messages_.clear();
   {
-    test::UnreadableFile locked(dir_.Path(L"target.ini"));
+    test::UnreadableFile locked(dir_.Path(L"target.ini"), changed);
     dialog.NameBox().SetText(L"Locked");
     dialog.FinishButton().Click();
   }
