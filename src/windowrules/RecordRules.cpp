@@ -9,6 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "interpreter/FolderTrees.h"
+#include "interpreter/Registry.h"
 #include "interpreter/SectionProcessor.h"
 #include "platform/Text.h"
 #include "progress/LogMessages.h"
@@ -24,19 +25,30 @@ constexpr wchar_t kFolderPrefix[] = L"zarvo-record-";
 // ends with a separator.
 std::wstring AsFolder(const std::wstring& path) { return IncludeTrailingSeparator(path); }
 
+// A registry key with its root written one way (HKCU and
+// HKEY_CURRENT_USER are one root), anything else as it is.
+std::wstring ForComparing(const std::wstring& path) {
+  if (!NamesRegistryKey(path)) return path;
+  const size_t sep = path.find(L'\\');
+  return std::to_wstring(RootKeyFromName(std::wstring_view(path).substr(0, sep))) + path.substr(sep);
+}
+
 // A list of paths where each is kept once, letter case ignored.
 class PathSet {
  public:
   void Add(const std::wstring& path) {
     if (path.empty()) return;
-    for (const std::wstring& known : paths_)
-      if (SameTextNoCase(known, path)) return;
+    const std::wstring compared = ForComparing(path);
+    for (const std::wstring& known : compared_)
+      if (SameTextNoCase(known, compared)) return;
+    compared_.push_back(compared);
     paths_.push_back(path);
   }
   std::vector<std::wstring> Take() { return std::move(paths_); }
 
  private:
   std::vector<std::wstring> paths_;
+  std::vector<std::wstring> compared_;
 };
 
 // Reads the paths one preset's sections name, as its commands would take

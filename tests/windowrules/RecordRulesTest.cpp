@@ -97,7 +97,7 @@ TEST_F(RecordRulesTest, TheWatchListTakesWholePathsAndKeysOnce) {
   env_.Set(L"EDITOR_HOME", dir_.Path(L"home"));
   const std::wstring settings = dir_.Path(L"home\\settings.ini");
   const std::wstring text = L"  %EDITOR_HOME%" + std::wstring(1, kSep) + L"settings.ini  \r\n\r\n" + settings +
-                            L"\r\n" + dir_.Path(L"Data\\") + L"\nHKCU\\Software\\Vendor\r\nhkcu\\software\\vendor\r\n" +
+                            L"\r\n" + dir_.Path(L"Data\\") + L"\nHKCU\\Software\\Vendor\r\nhkcu\\software\\vendor\r\nHKEY_CURRENT_USER\\Software\\Vendor\r\n" +
                             L"relative.ini\r\n   \r\n%NOT_SET%\\x.ini";
   const TWatchList list = ParseWatchList(text, env_);
   EXPECT_EQ(list.entries, Paths({settings, dir_.Path(L"Data\\"), L"HKCU\\Software\\Vendor"}));
@@ -162,7 +162,8 @@ TEST_F(RecordRulesTest, SuggestionsAreThePathsTheCategorysPresetsName) {
                  L"[fC|Backup" + sep + L"|%EDITOR_HOME%" + sep + L"Copy" + sep + L"]\r\nsettings.ini|\r\n"
                  L"[fd]\r\nLogs" + sep + L"*.log|\r\nold.txt|\r\n"
                  L"[Im|REL.INI|View]\r\nZoom=1\r\n"
-                 L"[rd|hkcu\\software\\vendor\\tool]\r\n\"A\"\r\n");
+                 L"[rd|hkcu\\software\\vendor\\tool]\r\n\"A\"\r\n"
+                 L"[rn|HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n\"A\"=\"B\"\r\n");
   app_.MainSettings->Configuration.PresetsDirectory = dir_.Path(L"Presets\\");
   const auto category = LoadCategory(app_.Host, dir_.Path(L"Presets\\Cat\\"), app_.MainSettings);
   const Paths expected = {dir_.Path(L"home\\settings.ini"), dir_.Path(L"rel.ini"), L"HKCU\\Software\\Vendor\\Tool",
