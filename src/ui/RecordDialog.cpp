@@ -20,11 +20,13 @@ TLocalTime LocalNow() {
   return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
 }
 
-template <typename Args>
-Args Beside(ui::Control& parent, ui::Dock dock, int width, bool gapFirst) {
-  auto args = ui::DockedIn<Args>(parent, dock, width);
-  (dock == ui::Dock::kLeft ? args.margins.left : args.margins.right) = gapFirst ? kGap : 0;
-  return args;
+// A button on one side of its row, a gap away from the one before it.
+void AddButton(ui::Panel& row, ui::Button& button, ui::Dock dock, int width, bool gap,
+               std::function<void()> onClick) {
+  auto args = ui::DockedIn<ui::ButtonArgs>(row, dock, width);
+  (dock == ui::Dock::kLeft ? args.margins.left : args.margins.right) = gap ? kGap : 0;
+  args.onClick = std::move(onClick);
+  button.Create(args);
 }
 
 }  // namespace
@@ -86,18 +88,10 @@ void RecordDialog::BuildChoosing() {
   auto buttons = ui::DockedIn<ui::PanelArgs>(choosing_, ui::Dock::kBottom, kButtonHeight);
   buttons.margins.top = 8;
   choosingButtons_.Create(buttons);
-  auto addFile = Beside<ui::ButtonArgs>(choosingButtons_, ui::Dock::kLeft, kBrowseWidth, false);
-  addFile.onClick = [this] { AddWatchLine(pickFile()); };
-  addFile_.Create(addFile);
-  auto addFolder = Beside<ui::ButtonArgs>(choosingButtons_, ui::Dock::kLeft, kBrowseWidth, true);
-  addFolder.onClick = [this] { AddWatchLine(pickFolder()); };
-  addFolder_.Create(addFolder);
-  auto cancel = Beside<ui::ButtonArgs>(choosingButtons_, ui::Dock::kRight, kButtonWidth, false);
-  cancel.onClick = [this] { Close(); };
-  cancel_.Create(cancel);
-  auto start = Beside<ui::ButtonArgs>(choosingButtons_, ui::Dock::kRight, kButtonWidth, true);
-  start.onClick = [this] { OnStart(); };
-  start_.Create(start);
+  AddButton(choosingButtons_, addFile_, ui::Dock::kLeft, kBrowseWidth, false, [this] { AddWatchLine(pickFile()); });
+  AddButton(choosingButtons_, addFolder_, ui::Dock::kLeft, kBrowseWidth, true, [this] { AddWatchLine(pickFolder()); });
+  AddButton(choosingButtons_, cancel_, ui::Dock::kRight, kButtonWidth, false, [this] { Close(); });
+  AddButton(choosingButtons_, start_, ui::Dock::kRight, kButtonWidth, true, [this] { OnStart(); });
 
   auto list = ui::DockedIn<ui::ListBoxArgs>(choosing_, ui::Dock::kBottom, 110);
   list.onItemChosen = [this](int index) { OnSuggestionChosen(index); };
@@ -131,12 +125,8 @@ void RecordDialog::BuildWatching() {
 
   auto buttons = ui::DockedIn<ui::PanelArgs>(watching_, ui::Dock::kBottom, kButtonHeight);
   watchingButtons_.Create(buttons);
-  auto cancel = Beside<ui::ButtonArgs>(watchingButtons_, ui::Dock::kRight, kButtonWidth, false);
-  cancel.onClick = [this] { Close(); };
-  cancelWatching_.Create(cancel);
-  auto finish = Beside<ui::ButtonArgs>(watchingButtons_, ui::Dock::kRight, kButtonWidth, true);
-  finish.onClick = [this] { OnFinish(); };
-  finish_.Create(finish);
+  AddButton(watchingButtons_, cancelWatching_, ui::Dock::kRight, kButtonWidth, false, [this] { Close(); });
+  AddButton(watchingButtons_, finish_, ui::Dock::kRight, kButtonWidth, true, [this] { OnFinish(); });
 }
 
 void RecordDialog::ApplyCaptions() {

@@ -18,6 +18,7 @@
 #include "windowrules/ActionsViewerText.h"
 #include "support/AppFixture.h"
 #include "ui/Screenshot.h"
+#include "ui/TreeNodes.h"
 
 namespace zv {
 namespace {
@@ -123,14 +124,7 @@ class MainUnitTest : public test::AppFixture {
   ui::TreeView& Tree() { return unit_->Tree(); }
 
   // The node reached by following `texts` from the root.
-  HTREEITEM Node(std::initializer_list<std::wstring> texts) {
-    HTREEITEM node = nullptr;
-    for (const std::wstring& text : texts) {
-      node = node ? Tree().FirstChild(node) : Tree().FirstRoot();
-      while (node && Tree().NodeText(node) != text) node = Tree().NextSibling(node);
-    }
-    return node;
-  }
+  HTREEITEM Node(std::initializer_list<std::wstring> texts) { return test::FindNode(Tree(), texts); }
 
   void PressKey(UINT vk) { PressKeyIn(Tree().hwnd(), vk); }
   void PressKeyIn(HWND control, UINT vk) {

@@ -14,6 +14,7 @@
 #include "support/UnreadableFile.h"
 #include "ui/MainUnit.h"
 #include "ui/Screenshot.h"
+#include "ui/TreeNodes.h"
 
 namespace zv {
 namespace {
@@ -56,14 +57,7 @@ class RecordDialogTest : public test::AppFixture {
 
   ui::TreeView& Tree() { return unit_->Tree(); }
 
-  HTREEITEM Node(std::initializer_list<std::wstring> texts) {
-    HTREEITEM node = nullptr;
-    for (const std::wstring& text : texts) {
-      node = node ? Tree().FirstChild(node) : Tree().FirstRoot();
-      while (node && Tree().NodeText(node) != text) node = Tree().NextSibling(node);
-    }
-    return node;
-  }
+  HTREEITEM Node(std::initializer_list<std::wstring> texts) { return test::FindNode(Tree(), texts); }
 
   // The menu command on a node, as the context menu runs it.
   RecordDialog& OpenOn(std::initializer_list<std::wstring> node) {
