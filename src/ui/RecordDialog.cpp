@@ -10,9 +10,9 @@ namespace {
 
 // At 96 DPI.
 constexpr int kChoosingWidth = 540, kChoosingHeight = 380;
-constexpr int kWatchingWidth = 400, kWatchingHeight = 112;
+constexpr int kWatchingWidth = 440, kWatchingHeight = 112;
 constexpr int kMinWidth = 360, kMinHeight = 150;
-constexpr int kButtonWidth = 90, kBrowseWidth = 100, kButtonHeight = 25, kGap = 6;
+constexpr int kButtonWidth = 90, kBrowseWidth = 125, kButtonHeight = 25, kGap = 6;
 
 TLocalTime LocalNow() {
   SYSTEMTIME now{};
@@ -61,6 +61,7 @@ RecordDialog::RecordDialog(AppContext& app, HWND owner, RecordDialogArgs args)
     Close();
     return false;
   };
+  window_.onSize = [this] { DrawAgain(); };
   window_.onKeyDown = [this](UINT vk) {
     if (vk == VK_ESCAPE) Close();
     if (vk == VK_RETURN && GetFocus() == nameBox_.hwnd()) OnFinish();
@@ -180,9 +181,9 @@ void RecordDialog::OnStart() {
 // window goes below the program whose settings change.
 void RecordDialog::ShowWatching() {
   choosing_.SetVisible(false);
+  window_.SetClientSize(window_.Scale(kWatchingWidth), window_.Scale(kWatchingHeight));
   watching_.SetVisible(true);
   nameBox_.SetText(FreeRecordName(app_.Host.files(), args_.folder, DefaultRecordName(LocalNow())));
-  window_.SetClientSize(window_.Scale(kWatchingWidth), window_.Scale(kWatchingHeight));
   RECT work{}, own{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   GetWindowRect(window_.hwnd(), &own);
@@ -192,8 +193,14 @@ void RecordDialog::ShowWatching() {
   SetWindowPos(owner_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowPos(owner_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   window_.LayoutAll();
+  DrawAgain();
   nameBox_.Focus();
   SendMessageW(nameBox_.hwnd(), EM_SETSEL, 0, -1);
+}
+
+// A label keeps the lines it drew at its old width until drawn again.
+void RecordDialog::DrawAgain() {
+  RedrawWindow(window_.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void RecordDialog::OnFinish() {

@@ -64,6 +64,10 @@ class RecordDialog {
   ui::Button& FinishButton() { return finish_; }
   ui::Button& CancelButton() { return recording_.CurrentStep() == TRecording::Step::kWatching ? cancelWatching_ : cancel_; }
   const TRecording& Recording() const { return recording_; }
+  std::vector<ui::Control*> Labels(bool watching) {
+    if (watching) return {&watchingLabel_, &nameLabel_};
+    return {&watchLabel_, &suggestionsLabel_};
+  }
 
  private:
   void BuildChoosing();
@@ -74,6 +78,7 @@ class RecordDialog {
   void OnStart();
   void OnFinish();
   void ShowWatching();
+  void DrawAgain();
   // Cancel, Esc and the close button: the snapshot goes with the dialog.
   void Close();
   void GiveBackTheOwner();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ConfigTestSupport.h"
 #include "platform/FileSystem.h"
 #include "support/AppFixture.h"
 #include "support/UnreadableFile.h"
@@ -23,6 +24,33 @@ using Names = std::vector<std::wstring>;
 
 constexpr UINT kRecordId = 109;
 constexpr char kTargetBefore[] = "; the program's own\r\n[General]\r\nKey=0\r\nMode=slow\r\n";
+
+// The size a control's text takes in its font, wrapped at the control's
+// width for a label.
+SIZE TextSize(const ui::Control& control, bool wraps) {
+  RECT client{};
+  GetClientRect(control.hwnd(), &client);
+  RECT r{0, 0, client.right, 0};
+  HDC dc = GetDC(control.hwnd());
+  HGDIOBJ old = SelectObject(dc, control.Font());
+  const std::wstring text = control.Text();
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(control.hwnd(), dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Nothing of the text is cut: a button's fits on its face, a label's in
+// its lines.
+void ExpectWholeText(const ui::Control& control, bool wraps) {
+  RECT client{};
+  GetClientRect(control.hwnd(), &client);
+  const SIZE text = TextSize(control, wraps);
+  const int face = wraps ? 0 : ui::ScaleForDpi(8);
+  EXPECT_LE(text.cx + face, client.right) << control.Text();
+  EXPECT_LE(text.cy, client.bottom) << control.Text();
+}
 
 class RecordDialogTest : public test::AppFixture {
  protected:
@@ -203,6 +231,34 @@ TEST_F(RecordDialogTest, RefusedNamesAndAFailedCaptureWriteNothing) {
   EXPECT_EQ(Entries(L"Free"), Names({L"f.zv", L"Locked.undo.zv", L"Locked.zv"}));
   EXPECT_EQ(Tree().Selected(), Node({L"> Free presets <", L"Locked"}));
   EXPECT_EQ(Entries(L"temp"), Names());
+}
+
+// The translations shipped with the demo fit the dialog in both steps.
+TEST_F(RecordDialogTest, TranslatedCaptionsFit) {
+  for (const std::wstring language : {L"Deutsch", L"Russian"}) {
+    SCOPED_TRACE(language);
+    std::string bytes;
+    ASSERT_EQ(SystemFileSystem().ReadWholeFile(test::ExamplesFolder() + L"Languages\\" + language + L".lng", bytes),
+              ReadResult::kOk);
+    dir_.WriteBytes(L"Languages\\" + language + L".lng", bytes);
+    dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowProgress=0\r\nTopMost=0\r\n"
+                                  L"LastCategory=Games\r\nLanguage=" + language + L"\r\n");
+    Start();
+    RecordDialog& dialog = OpenOn({L"Games"});
+    for (ui::Control* button : std::initializer_list<ui::Control*>{
+             &dialog.AddFileButton(), &dialog.AddFolderButton(), &dialog.StartButton(), &dialog.CancelButton()})
+      ExpectWholeText(*button, false);
+    for (ui::Control* label : dialog.Labels(false)) ExpectWholeText(*label, true);
+    test::SaveScreenshot(L"record-dialog-" + language);
+    StartWatchingTarget(dialog);
+    for (ui::Control* button :
+         std::initializer_list<ui::Control*>{&dialog.FinishButton(), &dialog.CancelButton()})
+      ExpectWholeText(*button, false);
+    for (ui::Control* label : dialog.Labels(true)) ExpectWholeText(*label, true);
+    test::SaveScreenshot(L"record-watching-" + language);
+    dialog.CancelButton().Click();
+    unit_.reset();
+  }
 }
 
 }  // namespace
