@@ -232,8 +232,7 @@ class CaptureRun {
                      L"It turns the state found on " + now_ + L" back into the one recorded in the snapshot " +
                          LastPathComponent(snapshotPath_) + L" (" + snapshot_.created + L")."});
     undo_.preset.name = forward_.preset.name + L" (undo)";
-    undo_.preset.description =
-        L"Puts back the state recorded on " + snapshot_.created + L" in:" + WatchedDescription();
+    undo_.preset.description = L"Puts back the state recorded on " + snapshot_.created + L" in:" + WatchedDescription();
   }
 
   static PresetFile Files(const PresetPlan& plan) {

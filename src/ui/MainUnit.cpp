@@ -539,10 +539,10 @@ void MainUnit::RecordPreset() {
   const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
   const NodeKind kind = CurrentKind();
   if (!records || applying_) return;
-  RecordDialogArgs args{tree_.NodeText(currentNode_),
-                        RecordFolder(kind, records->category->FolderPath,
-                                     app_.MainSettings->Configuration.FreePresetsDirectory),
-                        RecordSuggestions(app_.Host, kind, records->category, lists_), recordTempFolder};
+  RecordDialogArgs args{
+      tree_.NodeText(currentNode_),
+      RecordFolder(kind, records->category->FolderPath, app_.MainSettings->Configuration.FreePresetsDirectory),
+      RecordSuggestions(app_.Host, kind, records->category, lists_), recordTempFolder};
   if (args.folder.empty()) return;
   recordDialog_ = std::make_unique<RecordDialog>(app_, window_.hwnd(), std::move(args));
   recordDialog_->onRecorded = [this](const std::wstring& preset) {

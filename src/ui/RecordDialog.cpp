@@ -21,8 +21,7 @@ TLocalTime LocalNow() {
 }
 
 // A button on one side of its row, a gap away from the one before it.
-void AddButton(ui::Panel& row, ui::Button& button, ui::Dock dock, int width, bool gap,
-               std::function<void()> onClick) {
+void AddButton(ui::Panel& row, ui::Button& button, ui::Dock dock, int width, bool gap, std::function<void()> onClick) {
   auto args = ui::DockedIn<ui::ButtonArgs>(row, dock, width);
   (dock == ui::Dock::kLeft ? args.margins.left : args.margins.right) = gap ? kGap : 0;
   args.onClick = std::move(onClick);
@@ -62,10 +61,12 @@ RecordDialog::RecordDialog(AppContext& app, HWND owner, RecordDialogArgs args)
     return false;
   };
   window_.onSize = [this] { DrawAgain(); };
+  // Esc cancels; Enter in the name box finishes.
   window_.onKeyDown = [this](UINT vk) {
+    const bool finish = vk == VK_RETURN && GetFocus() == nameBox_.hwnd();
     if (vk == VK_ESCAPE) Close();
-    if (vk == VK_RETURN && GetFocus() == nameBox_.hwnd()) OnFinish();
-    return vk == VK_ESCAPE || (vk == VK_RETURN && GetFocus() == nameBox_.hwnd());
+    if (finish) OnFinish();
+    return vk == VK_ESCAPE || finish;
   };
   BuildChoosing();
   BuildWatching();

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "interpreter/AppContext.h"
-#include "windowrules/RecordRules.h"
 #include "ui/win/Button.h"
 #include "ui/win/Edit.h"
 #include "ui/win/Label.h"
 #include "ui/win/ListBox.h"
 #include "ui/win/Panel.h"
 #include "ui/win/Window.h"
+#include "windowrules/RecordRules.h"
 
 namespace zv {
 
@@ -30,10 +30,10 @@ namespace zv {
 std::wstring UserTempFolder();
 
 struct RecordDialogArgs {
-  std::wstring title;          // after the dialog's own: the category's name
-  std::wstring folder;         // where the preset goes, with a separator
+  std::wstring title;   // after the dialog's own: the category's name
+  std::wstring folder;  // where the preset goes, with a separator
   std::vector<std::wstring> suggestions;
-  std::wstring tempFolder;     // where the snapshot's folder is made
+  std::wstring tempFolder;  // where the snapshot's folder is made
 };
 
 class RecordDialog {
@@ -62,7 +62,10 @@ class RecordDialog {
   ui::Button& StartButton() { return start_; }
   ui::Edit& NameBox() { return nameBox_; }
   ui::Button& FinishButton() { return finish_; }
-  ui::Button& CancelButton() { return recording_.CurrentStep() == TRecording::Step::kWatching ? cancelWatching_ : cancel_; }
+  // The Cancel button of the step that shows.
+  ui::Button& CancelButton() {
+    return recording_.CurrentStep() == TRecording::Step::kWatching ? cancelWatching_ : cancel_;
+  }
   const TRecording& Recording() const { return recording_; }
   std::vector<ui::Control*> Labels(bool watching) {
     if (watching) return {&watchingLabel_, &nameLabel_};

@@ -162,8 +162,8 @@ bool Exists(FileSystem& files, const std::wstring& path) { return files.FileExis
 // What a preset named `name` in `folder` and its undo preset occupy.
 bool NameTaken(FileSystem& files, const std::wstring& folder, const std::wstring& name) {
   const std::wstring base = folder + name;
-  for (const std::wstring& path : {base + kPresetExtension, base + L".undo.zv", base, base + L".undo",
-                                   base + L".zvpart"})
+  for (const std::wstring& path :
+       {base + kPresetExtension, base + L".undo.zv", base, base + L".undo", base + L".zvpart"})
     if (Exists(files, path)) return true;
   return false;
 }

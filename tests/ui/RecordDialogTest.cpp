@@ -60,8 +60,9 @@ class RecordDialogTest : public test::AppFixture {
                    L"ShowFreePresets=1\r\nShowProgress=0\r\nTopMost=0\r\nLastCategory=Games\r\n");
     dir_.WriteText(L"Presets\\Games\\Config.ini", L"[Configuration]\r\nName=Games\r\nLastPreset=Fast.zv\r\n");
     dir_.WriteText(L"Presets\\Games\\Fast.zv",
-                   L"[Configuration]\r\nName=Fast\r\n[im|" + dir_.Path(L"target.ini") + L"|General]\r\nKey=1\r\n"
-                   L"[rm|HKCU\\Software\\Zarvo Test Vendor]\r\n\"A\"=dword:00000001\r\n");
+                   L"[Configuration]\r\nName=Fast\r\n[im|" + dir_.Path(L"target.ini") +
+                       L"|General]\r\nKey=1\r\n"
+                       L"[rm|HKCU\\Software\\Zarvo Test Vendor]\r\n\"A\"=dword:00000001\r\n");
     dir_.WriteText(L"Free\\f.zv", L"[Configuration]\r\nName=Free one\r\n");
     dir_.WriteBytes(L"target.ini", kTargetBefore);
     dir_.MakeFolder(L"temp");
@@ -219,7 +220,8 @@ TEST_F(RecordDialogTest, RefusedNamesAndAFailedCaptureWriteNothing) {
     dialog.FinishButton().Click();
   }
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].starts_with(L"The preset could not be recorded, and nothing was written:\r\n\r\ncannot read "))
+  EXPECT_TRUE(
+      messages_[0].starts_with(L"The preset could not be recorded, and nothing was written:\r\n\r\ncannot read "))
       << messages_[0];
   EXPECT_EQ(Entries(L"Free"), free);
   EXPECT_TRUE(dialog.IsVisible());
@@ -241,18 +243,19 @@ TEST_F(RecordDialogTest, TranslatedCaptionsFit) {
     ASSERT_EQ(SystemFileSystem().ReadWholeFile(test::ExamplesFolder() + L"Languages\\" + language + L".lng", bytes),
               ReadResult::kOk);
     dir_.WriteBytes(L"Languages\\" + language + L".lng", bytes);
-    dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowProgress=0\r\nTopMost=0\r\n"
-                                  L"LastCategory=Games\r\nLanguage=" + language + L"\r\n");
+    dir_.WriteText(L"Config.ini",
+                   L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowProgress=0\r\nTopMost=0\r\n"
+                   L"LastCategory=Games\r\nLanguage=" +
+                       language + L"\r\n");
     Start();
     RecordDialog& dialog = OpenOn({L"Games"});
-    for (ui::Control* button : std::initializer_list<ui::Control*>{
-             &dialog.AddFileButton(), &dialog.AddFolderButton(), &dialog.StartButton(), &dialog.CancelButton()})
+    for (ui::Control* button : std::initializer_list<ui::Control*>{&dialog.AddFileButton(), &dialog.AddFolderButton(),
+                                                                   &dialog.StartButton(), &dialog.CancelButton()})
       ExpectWholeText(*button, false);
     for (ui::Control* label : dialog.Labels(false)) ExpectWholeText(*label, true);
     test::SaveScreenshot(L"record-dialog-" + language);
     StartWatchingTarget(dialog);
-    for (ui::Control* button :
-         std::initializer_list<ui::Control*>{&dialog.FinishButton(), &dialog.CancelButton()})
+    for (ui::Control* button : std::initializer_list<ui::Control*>{&dialog.FinishButton(), &dialog.CancelButton()})
       ExpectWholeText(*button, false);
     for (ui::Control* label : dialog.Labels(true)) ExpectWholeText(*label, true);
     test::SaveScreenshot(L"record-watching-" + language);

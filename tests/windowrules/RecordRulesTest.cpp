@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/TextUtils.h"
-#include "runner/StartUp.h"
 #include "platform/FileSystem.h"
+#include "runner/StartUp.h"
 #include "support/AppFixture.h"
 #include "support/UnreadableFile.h"
 
@@ -96,9 +96,11 @@ TEST_F(RecordRulesTest, AFreeNameCountsOnPastTheTakenOnes) {
 TEST_F(RecordRulesTest, TheWatchListTakesWholePathsAndKeysOnce) {
   env_.Set(L"EDITOR_HOME", dir_.Path(L"home"));
   const std::wstring settings = dir_.Path(L"home\\settings.ini");
-  const std::wstring text = L"  %EDITOR_HOME%" + std::wstring(1, kSep) + L"settings.ini  \r\n\r\n" + settings +
-                            L"\r\n" + dir_.Path(L"Data\\") + L"\nHKCU\\Software\\Vendor\r\nhkcu\\software\\vendor\r\nHKEY_CURRENT_USER\\Software\\Vendor\r\n" +
-                            L"relative.ini\r\n   \r\n%NOT_SET%\\x.ini";
+  const std::wstring text =
+      L"  %EDITOR_HOME%" + std::wstring(1, kSep) + L"settings.ini  \r\n\r\n" + settings + L"\r\n" +
+      dir_.Path(L"Data\\") +
+      L"\nHKCU\\Software\\Vendor\r\nhkcu\\software\\vendor\r\nHKEY_CURRENT_USER\\Software\\Vendor\r\n" +
+      L"relative.ini\r\n   \r\n%NOT_SET%\\x.ini";
   const TWatchList list = ParseWatchList(text, env_);
   EXPECT_EQ(list.entries, Paths({settings, dir_.Path(L"Data\\"), L"HKCU\\Software\\Vendor"}));
   EXPECT_EQ(list.notWhole, Paths({L"relative.ini", L"%NOT_SET%\\x.ini"}));
@@ -153,21 +155,26 @@ TEST_F(RecordRulesTest, SuggestionsAreThePathsTheCategorysPresetsName) {
   const std::wstring sep(1, kSep);
   dir_.WriteText(L"Presets\\Cat\\a.zv",
                  L"[Configuration]\r\nName=A\r\n[PreActions]\r\npeq|editor.exe\r\n"
-                 L"[im|%EDITOR_HOME%" + sep + L"settings.ini|View]\r\nZoom=1\r\n"
-                 L"[im|rel.ini|View]\r\nZoom=1\r\n"
-                 L"[rm|HKCU\\Software\\Vendor\\Tool\\]\r\n\"A\"=dword:00000001\r\n"
-                 L"[dmI|Done|Zarvo]\r\n[#include|other.zv]\r\n[;im|commented.ini|S]\r\n"
-                 L"[im|%NOT_SET%" + sep + L"x.ini|S]\r\nK=1\r\n");
-  dir_.WriteText(L"Presets\\Cat\\b.zv",
-                 L"[fC|Backup" + sep + L"|%EDITOR_HOME%" + sep + L"Copy" + sep + L"]\r\nsettings.ini|\r\n"
-                 L"[fd]\r\nLogs" + sep + L"*.log|\r\nold.txt|\r\n"
-                 L"[Im|REL.INI|View]\r\nZoom=1\r\n"
-                 L"[rd|hkcu\\software\\vendor\\tool]\r\n\"A\"\r\n"
-                 L"[rn|HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n\"A\"=\"B\"\r\n");
+                 L"[im|%EDITOR_HOME%" +
+                     sep +
+                     L"settings.ini|View]\r\nZoom=1\r\n"
+                     L"[im|rel.ini|View]\r\nZoom=1\r\n"
+                     L"[rm|HKCU\\Software\\Vendor\\Tool\\]\r\n\"A\"=dword:00000001\r\n"
+                     L"[dmI|Done|Zarvo]\r\n[#include|other.zv]\r\n[;im|commented.ini|S]\r\n"
+                     L"[im|%NOT_SET%" +
+                     sep + L"x.ini|S]\r\nK=1\r\n");
+  dir_.WriteText(L"Presets\\Cat\\b.zv", L"[fC|Backup" + sep + L"|%EDITOR_HOME%" + sep + L"Copy" + sep +
+                                            L"]\r\nsettings.ini|\r\n"
+                                            L"[fd]\r\nLogs" +
+                                            sep +
+                                            L"*.log|\r\nold.txt|\r\n"
+                                            L"[Im|REL.INI|View]\r\nZoom=1\r\n"
+                                            L"[rd|hkcu\\software\\vendor\\tool]\r\n\"A\"\r\n"
+                                            L"[rn|HKEY_CURRENT_USER\\Software\\Vendor\\Tool]\r\n\"A\"=\"B\"\r\n");
   app_.MainSettings->Configuration.PresetsDirectory = dir_.Path(L"Presets\\");
   const auto category = LoadCategory(app_.Host, dir_.Path(L"Presets\\Cat\\"), app_.MainSettings);
   const Paths expected = {dir_.Path(L"home\\settings.ini"), dir_.Path(L"rel.ini"), L"HKCU\\Software\\Vendor\\Tool",
-                          dir_.Path(L"home\\Copy\\"), dir_.Path(L"Logs\\"), dir_.Path(L"old.txt")};
+                          dir_.Path(L"home\\Copy\\"),       dir_.Path(L"Logs\\"),  dir_.Path(L"old.txt")};
   EXPECT_EQ(RecordSuggestions(app_.Host, NodeKind::kCategory, category, {}), expected);
 
   // The free presets node: the free preset files of the lists.
