@@ -293,7 +293,7 @@ std::wstring RecordFailureText(const std::wstring& lead, const std::wstring& out
 }
 
 TRecording::TRecording(AppContext& app, std::wstring tempFolder)
-    : app_(app), tempFolder_(IncludeTrailingSeparator(tempFolder)) {}
+    : app_(app), tempFolder_(tempFolder.empty() ? tempFolder : IncludeTrailingSeparator(tempFolder)) {}
 
 TRecording::~TRecording() { RemoveFolder(); }
 
@@ -327,6 +327,7 @@ void TRecording::Cancel() {
 // a snapshot.
 bool TRecording::MakeFolder() {
   FileSystem& files = app_.Host.files();
+  if (tempFolder_.empty()) return false;
   for (int n = 1; n < 10000; ++n) {
     const std::wstring folder = tempFolder_ + kFolderPrefix + IntToStr(n) + kSep;
     if (Exists(files, folder.substr(0, folder.size() - 1))) continue;

@@ -87,8 +87,8 @@ std::wstring RecordNameProblem(const TLanguage& language, RecordNameFault fault,
 std::wstring RecordFailureText(const std::wstring& lead, const std::wstring& outcome);
 
 // One recording: the snapshot taken by Start in a folder of its own below
-// `tempFolder`, compared by Finish, removed by Finish, Cancel or the end of
-// the object, whichever comes first.
+// `tempFolder` (empty: Start fails), compared by Finish, removed by Finish,
+// Cancel or the end of the object, whichever comes first.
 class TRecording {
  public:
   enum class Step { kChoosing, kWatching, kFinished };

@@ -247,6 +247,7 @@ TEST_F(RecordRulesTest, FailedStepsWriteNothing) {
   dir_.MakeFolder(L"Cat");
   TRecording recording(app_, dir_.Path(L"temp"));
   EXPECT_FALSE(recording.Start({}).ok);
+  EXPECT_FALSE(TRecording(app_, L"").Start({dir_.Path(L"settings.ini")}).ok) << "no temporary folder";
   EXPECT_EQ(Entries(L"temp"), Paths());
   {
     test::UnreadableFile locked(dir_.Path(L"locked.ini"));
