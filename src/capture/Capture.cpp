@@ -196,6 +196,16 @@ class CaptureRun {
     return lines;
   }
 
+  // For a Description value, where "\n" starts a line and "\\" is one "\".
+  std::wstring WatchedDescription() const {
+    std::wstring text;
+    for (const std::wstring& line : WatchedLines()) {
+      text += L"\\n";
+      for (const wchar_t c : line) text += c == L'\\' ? L"\\\\" : std::wstring(1, c);
+    }
+    return text;
+  }
+
   void Describe(PresetPlan& plan, std::vector<std::wstring> header) {
     header.push_back(L"What the snapshot watches:");
     for (std::wstring& line : WatchedLines()) header.push_back(std::move(line));
@@ -213,7 +223,7 @@ class CaptureRun {
                             snapshot_.created + L") into the state found on " + now_ + L";",
                         undoName + L" turns it back."});
     forward_.preset.name = LastPathComponent(WithoutPresetExtension(forward_.path));
-    forward_.preset.description = L"The changes captured on " + now_ + L".";
+    forward_.preset.description = L"The changes captured on " + now_ + L" in:" + WatchedDescription();
   }
 
   void DescribeUndo() {
@@ -222,7 +232,7 @@ class CaptureRun {
                      L"It turns the state found on " + now_ + L" back into the one recorded in the snapshot " +
                          LastPathComponent(snapshotPath_) + L" (" + snapshot_.created + L")."});
     undo_.preset.name = forward_.preset.name + L" (undo)";
-    undo_.preset.description = L"Puts back the state recorded on " + snapshot_.created + L".";
+    undo_.preset.description = L"Puts back the state recorded on " + snapshot_.created + L" in:" + WatchedDescription();
   }
 
   static PresetFile Files(const PresetPlan& plan) {

@@ -551,6 +551,7 @@ void MainUnit::RunMenuCommand(MenuCommand command) {
     case MenuCommand::kOpenFolder: OpenCurrentFolder(); break;
     case MenuCommand::kShowChanges: ShowChanges(); break;
     case MenuCommand::kUndo: UndoCurrentPreset(); break;
+    case MenuCommand::kRecord: RecordPreset(); break;
     case MenuCommand::kEdit:
     case MenuCommand::kCreateNew:
     case MenuCommand::kNone: break;
@@ -595,6 +596,29 @@ void MainUnit::ShowChanges() {
   SetCursor(cursor);
   if (!changesView_) changesView_ = std::make_unique<ChangesView>(window_.hwnd());
   changesView_->Show(tree_.NodeText(currentNode_), ChangesViewRtf(check));
+}
+
+// The dialog of an earlier recording is hidden by now and can go.
+void MainUnit::RecordPreset() {
+  const CatalogueTree::Node* records = catalogue_.Records(currentNode_);
+  const NodeKind kind = CurrentKind();
+  if (!records || applying_) return;
+  RecordDialogArgs args{
+      tree_.NodeText(currentNode_),
+      RecordFolder(kind, records->category->FolderPath, app_.MainSettings->Configuration.FreePresetsDirectory),
+      RecordSuggestions(app_.Host, kind, records->category, lists_), recordTempFolder};
+  if (args.folder.empty()) return;
+  recordDialog_ = std::make_unique<RecordDialog>(app_, window_.hwnd(), std::move(args));
+  recordDialog_->onRecorded = [this](const std::wstring& preset) {
+    RereadAll();
+    SelectPresetFile(preset);
+  };
+  recordDialog_->Show();
+}
+
+void MainUnit::SelectPresetFile(const std::wstring& file) {
+  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_))
+    if (preset.location.file == file) return tree_.Select(preset.node);
 }
 
 int RunMainWindow(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists lists) {

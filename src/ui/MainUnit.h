@@ -22,6 +22,7 @@
 #include "ui/OptionsPage.h"
 #include "ui/PreviewPane.h"
 #include "ui/ProgressWindow.h"
+#include "ui/RecordDialog.h"
 #include "ui/win/Button.h"
 #include "ui/win/Edit.h"
 #include "ui/win/Label.h"
@@ -70,6 +71,10 @@ class MainUnit {
   void RefreshAppliedMarks();
   // For tests: returns when the running check ended and its marks show.
   void WaitForAppliedMarks();
+  // "Record a preset..." on the current category or free presets node.
+  void RecordPreset();
+  // Where recordings keep their snapshots; tests replace it.
+  std::wstring recordTempFolder = UserTempFolder();
 
   // What tests read and drive.
   ui::Window& Window() { return window_; }
@@ -91,6 +96,8 @@ class MainUnit {
   ProgressWindow* Progress() { return progress_.get(); }
   // Null until the first Show changes.
   ChangesView* Changes() { return changesView_.get(); }
+  // Null until the first Record a preset.
+  RecordDialog* Recorder() { return recordDialog_.get(); }
   HTREEITEM CurrentNode() const { return currentNode_; }
   NodeKind CurrentKind() const;
   OptionsPage& Options() { return optionsPage_; }
@@ -132,6 +139,7 @@ class MainUnit {
   void ClearTree();
   void StopAppliedMarks();
   void OnAppliedMark(WPARAM generation, LPARAM result);
+  void SelectPresetFile(const std::wstring& file);
 
   void RunWithProgress(const std::function<void()>& change);
   void ShowProgressForApply();
@@ -173,6 +181,7 @@ class MainUnit {
   bool startMaximized_ = false;
   bool applying_ = false;
   std::unique_ptr<ChangesView> changesView_;
+  std::unique_ptr<RecordDialog> recordDialog_;
 
   // The preset nodes of the running check, by its indexes. Every new check
   // and every emptied tree starts a new generation, and a result of an older

@@ -34,14 +34,18 @@ std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& star
 
 std::optional<std::wstring> PickProgramFile(HWND owner) {
   static const wchar_t kFilter[] = L" (*.exe)\0*.exe\0";
+  return PickFile(owner, kFilter, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_READONLY);
+}
+
+std::optional<std::wstring> PickFile(HWND owner, const wchar_t* filter, DWORD flags) {
   std::vector<wchar_t> file(32768, L'\0');
   OPENFILENAMEW info{};
   info.lStructSize = sizeof(info);
   info.hwndOwner = owner;
-  info.lpstrFilter = kFilter;
+  info.lpstrFilter = filter;
   info.lpstrFile = file.data();
   info.nMaxFile = static_cast<DWORD>(file.size());
-  info.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_READONLY;
+  info.Flags = flags;
   if (!GetOpenFileNameW(&info)) return std::nullopt;
   return std::wstring(file.data());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The two system dialogs of the Options page.
+// The system dialogs that pick a folder or a file.
 
 #include <windows.h>
 
@@ -15,5 +15,9 @@ std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& star
 // The open-file dialog for a program: " (*.exe)" files only, file and path
 // must exist, the read-only box shown and ticked, no title.
 std::optional<std::wstring> PickProgramFile(HWND owner);
+
+// The open-file dialog with `filter` (pairs of texts, as the system takes
+// them) and OFN_ `flags`, no title.
+std::optional<std::wstring> PickFile(HWND owner, const wchar_t* filter, DWORD flags);
 
 }  // namespace zv

@@ -35,6 +35,7 @@ const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries = {{
     {MenuCommand::kOpenFolder, ltOpenFolder, nullptr, kVkF3, true},
     {MenuCommand::kNone, ltApply, nullptr, 0, false},
     {MenuCommand::kUndo, ltUndo, nullptr, 0, false},
+    {MenuCommand::kRecord, ltRecordMenu, nullptr, 0, false},
 }};
 
 NodeKind ClassifyNode(bool exists, bool bold, const std::wstring& text, const std::wstring& freePresetsTitle) {
@@ -65,6 +66,7 @@ bool CommandVisible(MenuCommand command, NodeKind kind, bool undoable) {
     case MenuCommand::kApply:
     case MenuCommand::kShowChanges: return kind == NodeKind::kPreset;
     case MenuCommand::kUndo: return kind == NodeKind::kPreset && undoable;
+    case MenuCommand::kRecord: return kind == NodeKind::kCategory || kind == NodeKind::kFreePresets;
     case MenuCommand::kOpenFile: return kind != NodeKind::kFreePresets;
     case MenuCommand::kPrePostActions:
     case MenuCommand::kOpenFolder: return true;

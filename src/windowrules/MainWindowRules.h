@@ -45,7 +45,10 @@ TNodeInformation NodeInformation(const TCategoryInfo* category, const TPresetInf
 
 // The context menu, in its order. Edit and Create new are never shown; the
 // rest depend on the node under the last mouse release.
-enum class MenuCommand { kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder, kShowChanges, kUndo };
+enum class MenuCommand {
+  kNone, kApply, kEdit, kCreateNew, kPrePostActions, kOpenFile, kOpenFolder, kShowChanges, kUndo,
+  kRecord,  // on a category and the free presets node
+};
 struct TMenuEntry {
   MenuCommand command;  // kNone: a separator
   LanguageText text;    // unused for separators and the fixed entry
@@ -53,7 +56,7 @@ struct TMenuEntry {
   uint16_t key;         // virtual key of the accelerator, 0 for none
   bool shift;
 };
-inline constexpr int kContextMenuEntryCount = 11;
+inline constexpr int kContextMenuEntryCount = 12;
 extern const std::array<TMenuEntry, kContextMenuEntryCount> kContextMenuEntries;
 using MenuVisibility = std::array<bool, kContextMenuEntryCount>;
 // A separator shows only with a visible command above and below it. Undo

@@ -18,6 +18,7 @@
 #include "windowrules/ActionsViewerText.h"
 #include "support/AppFixture.h"
 #include "ui/Screenshot.h"
+#include "ui/TreeNodes.h"
 
 namespace zv {
 namespace {
@@ -84,7 +85,7 @@ std::vector<UINT> MenuIds(HMENU menu) {
 
 constexpr UINT kSeparator = 0;
 constexpr UINT kApplyId = 101, kPrePostId = 104, kOpenFileId = 105, kOpenFolderId = 106, kShowChangesId = 107,
-               kUndoId = 108;
+               kUndoId = 108, kRecordId = 109;
 
 class MainUnitTest : public test::AppFixture {
  protected:
@@ -123,14 +124,7 @@ class MainUnitTest : public test::AppFixture {
   ui::TreeView& Tree() { return unit_->Tree(); }
 
   // The node reached by following `texts` from the root.
-  HTREEITEM Node(std::initializer_list<std::wstring> texts) {
-    HTREEITEM node = nullptr;
-    for (const std::wstring& text : texts) {
-      node = node ? Tree().FirstChild(node) : Tree().FirstRoot();
-      while (node && Tree().NodeText(node) != text) node = Tree().NextSibling(node);
-    }
-    return node;
-  }
+  HTREEITEM Node(std::initializer_list<std::wstring> texts) { return test::FindNode(Tree(), texts); }
 
   void PressKey(UINT vk) { PressKeyIn(Tree().hwnd(), vk); }
   void PressKeyIn(HWND control, UINT vk) {
@@ -329,9 +323,11 @@ TEST_F(MainUnitTest, ContextMenuByTheNodeUnderTheLastMouseRelease) {
        {kApplyId, kShowChangesId, kSeparator, kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
        {{L"", editor, games + L"Fast.zv"}, {L"explore", games, L""}}},
       {{L"Games"},
-       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
+       {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId, kSeparator, kRecordId},
        {{L"", editor, games + L"Config.ini"}, {L"explore", games, L""}}},
-      {{L"> Free presets <"}, {kPrePostId, kSeparator, kOpenFolderId}, {{L"explore", presets, L""}}},
+      {{L"> Free presets <"},
+       {kPrePostId, kSeparator, kOpenFolderId, kSeparator, kRecordId},
+       {{L"explore", presets, L""}}},
       {{},
        {kPrePostId, kSeparator, kOpenFileId, kOpenFolderId},
        {{L"", editor, dir_.Path(L"Config.ini")}, {L"explore", dir_.path(), L""}}},

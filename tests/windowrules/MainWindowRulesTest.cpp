@@ -36,7 +36,8 @@ TEST(MainWindowRulesTest, NodesAreToldApartByBoldTextAndTheFreePresetsTitle) {
 }
 
 // Entries: 0 Apply, 1 Show changes, 2 Edit, 3 Create new, 4 separator,
-// 5 Pre/PostActions, 6 separator, 7 Open file, 8 Open folder, 9 separator, 10 Undo.
+// 5 Pre/PostActions, 6 separator, 7 Open file, 8 Open folder, 9 separator, 10 Undo,
+// 11 Record a preset.
 TEST(MainWindowRulesTest, ContextMenuEntriesByNodeKind) {
   struct Case {
     NodeKind kind;
@@ -44,12 +45,12 @@ TEST(MainWindowRulesTest, ContextMenuEntriesByNodeKind) {
     MenuVisibility expected;
   };
   const Case cases[] = {
-      {NodeKind::kPreset, false, {true, true, false, false, true, true, true, true, true, false, false}},
-      {NodeKind::kPreset, true, {true, true, false, false, true, true, true, true, true, true, true}},
-      {NodeKind::kCategory, false, {false, false, false, false, false, true, true, true, true, false, false}},
-      {NodeKind::kCategory, true, {false, false, false, false, false, true, true, true, true, false, false}},
-      {NodeKind::kNone, false, {false, false, false, false, false, true, true, true, true, false, false}},
-      {NodeKind::kFreePresets, false, {false, false, false, false, false, true, true, false, true, false, false}},
+      {NodeKind::kPreset, false, {true, true, false, false, true, true, true, true, true, false, false, false}},
+      {NodeKind::kPreset, true, {true, true, false, false, true, true, true, true, true, true, true, false}},
+      {NodeKind::kCategory, false, {false, false, false, false, false, true, true, true, true, true, false, true}},
+      {NodeKind::kCategory, true, {false, false, false, false, false, true, true, true, true, true, false, true}},
+      {NodeKind::kNone, false, {false, false, false, false, false, true, true, true, true, false, false, false}},
+      {NodeKind::kFreePresets, false, {false, false, false, false, false, true, true, false, true, true, false, true}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ContextMenuVisibility(c.kind, c.undoable), c.expected) << static_cast<int>(c.kind) << c.undoable;
