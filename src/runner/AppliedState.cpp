@@ -46,6 +46,17 @@ AppliedStateChecker::AppliedStateChecker(const AppContext& app) : app_(app.Host)
   services_.clock = &clock_;
 }
 
+// The presets of a category come one after another: their category is read
+// once for them all, as the tree reads it.
+std::shared_ptr<TCategoryInfo> AppliedStateChecker::CategoryOf(const TPresetLocation& location) {
+  if (!category_ || location.categoryFolder != categoryFolder_) {
+    categoryFolder_ = location.categoryFolder;
+    category_ = categoryFolder_.empty() ? NewFreePresetCategory(app_.Host, *app_.MainSettings)
+                                        : LoadCategory(app_.Host, categoryFolder_, app_.MainSettings);
+  }
+  return category_;
+}
+
 TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
   TPresetCheck check;
   // Apply would log nothing for a preset deleted since it was listed.
@@ -53,9 +64,7 @@ TPresetCheck AppliedStateChecker::Check(const TPresetLocation& location) {
     check.failed = true;
     return check;
   }
-  const auto category = location.categoryFolder.empty()
-                            ? NewFreePresetCategory(app_.Host, *app_.MainSettings)
-                            : LoadCategory(app_.Host, location.categoryFolder, app_.MainSettings);
+  const auto category = CategoryOf(location);
   // Collects the lines from here on, as the progress window would.
   app_.Progress.ClearLog();
   app_.Progress.ShowProgressWindow();

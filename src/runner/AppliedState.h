@@ -63,9 +63,13 @@ class AppliedStateChecker {
     uint64_t now_ = 0;
   };
 
+  std::shared_ptr<TCategoryInfo> CategoryOf(const TPresetLocation& preset);
+
   SkippingClock clock_;
   AppContext app_;
   RunServices services_;
+  std::wstring categoryFolder_;
+  std::shared_ptr<TCategoryInfo> category_;
 };
 
 // "/status": one line per preset of the catalogue, "applied" or "not

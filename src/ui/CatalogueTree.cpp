@@ -12,6 +12,7 @@ void CatalogueTree::Clear() {
   tree_.Clear();
   // Only now: deleting a selected node notifies while its records are read.
   nodes_.clear();
+  presetNodes_.clear();
 }
 
 HTREEITEM CatalogueTree::AddNode(HTREEITEM parent, const std::wstring& text, Node node, bool bold) {
@@ -45,7 +46,8 @@ HTREEITEM CatalogueTree::AddFreePresets(const TCatalogueLists& lists, const std:
   HTREEITEM node = AddNode(nullptr, title, Node{record, nullptr}, true);
   for (const std::wstring& path : lists.FreePresetFiles) {
     auto preset = LoadPreset(app_.Host, path, record);
-    AddNode(node, preset->Configuration.Name, Node{record, preset}, false);
+    HTREEITEM presetNode = AddNode(node, preset->Configuration.Name, Node{record, preset}, false);
+    presetNodes_.push_back({presetNode, {L"", preset->FilePath}});
   }
   return node;
 }
@@ -58,7 +60,9 @@ CatalogueTree::AddedCategory CatalogueTree::AddCategory(const std::wstring& fold
   for (auto& preset : ListPresetFiles(app_.Host, category)) {
     const std::wstring name = preset->Configuration.Name;
     const bool isLastPreset = added.isLastCategory && preset->FileName == category->Configuration.LastPreset;
+    TPresetLocation location{category->FolderPath, preset->FilePath};
     HTREEITEM node = AddNode(added.node, name, Node{category, std::move(preset)}, false);
+    presetNodes_.push_back({node, std::move(location)});
     if (isLastPreset) added.lastPreset = node;
   }
   return added;
@@ -68,13 +72,11 @@ NodeKind CatalogueTree::Kind(HTREEITEM node, const std::wstring& freePresetsTitl
   return ClassifyNode(node != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
 }
 
-std::vector<CatalogueTree::PresetNode> CatalogueTree::PresetNodes(const std::wstring& freePresetsTitle) const {
-  std::vector<PresetNode> presets;
-  for (HTREEITEM root = tree_.FirstRoot(); root; root = tree_.NextSibling(root)) {
-    for (HTREEITEM node = tree_.FirstChild(root); node; node = tree_.NextSibling(node))
-      presets.push_back({node, Location(node, freePresetsTitle)});
-  }
-  return presets;
+void CatalogueTree::Mark(size_t index, bool inEffect) {
+  PresetNode& preset = presetNodes_[index];
+  if (preset.marked == inEffect) return;
+  preset.marked = inEffect;
+  tree_.SetMarked(preset.node, inEffect);
 }
 
 TPresetLocation CatalogueTree::Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const {

@@ -33,12 +33,17 @@ class CatalogueTree {
   NodeKind Kind(HTREEITEM node, const std::wstring& freePresetsTitle) const;
   // The records of `node`, or nullptr for none.
   const Node* Records(HTREEITEM node) const;
-  // Every preset node with where its preset lies, in the tree's order.
+  // Every preset node with where its preset lies, in the tree's order, as
+  // the fill made them: asking the tree costs a search through all its items
+  // per node under Wine.
   struct PresetNode {
     HTREEITEM node;
     TPresetLocation location;
+    bool marked = false;
   };
-  std::vector<PresetNode> PresetNodes(const std::wstring& freePresetsTitle) const;
+  const std::vector<PresetNode>& PresetNodes() const { return presetNodes_; }
+  // Shows or hides the mark of the preset node at `index` of PresetNodes.
+  void Mark(size_t index, bool inEffect);
   // Where the preset of a preset node lies.
   TPresetLocation Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const;
 
@@ -55,6 +60,7 @@ class CatalogueTree {
   AppContext& app_;
   ui::TreeView& tree_;
   std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<PresetNode> presetNodes_;
 };
 
 }  // namespace zv

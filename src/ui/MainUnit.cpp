@@ -17,7 +17,11 @@ namespace {
 constexpr UINT kMenuIdBase = 100;
 // Posted by the applied-marks check: wparam the generation, lparam the
 // preset's index times two, plus one when it is in effect.
-constexpr UINT kAppliedMarkMessage = WM_APP + 1;
+constexpr UINT_PTR kMarksTimer = 1;
+// The window takes the marks that arrived in batches this far apart, and
+// waits for input in between: a message per mark would keep the queue from
+// ever emptying on a big catalogue, and the window from being idle.
+constexpr UINT kMarksInterval = 100;  // ms
 constexpr COLORREF kProblemStripColour = RGB(255, 228, 160);  // amber, light enough for black text
 constexpr int kProblemStripPadding = 4;
 constexpr int kMinimumWindowSize = 300;
@@ -204,7 +208,11 @@ void MainUnit::BuildMenu() {
 
 void MainUnit::InstallEvents() {
   window_.onShown = [this] { OnShown(); };
-  window_.onFirstPaint = [this] { tree_.Focus(); };
+  window_.onFirstPaint = [this] {
+    painted_ = true;
+    tree_.Focus();
+    if (marksPending_) RefreshAppliedMarks();
+  };
   window_.onClose = [this] { return OnClose(); };
   window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
   window_.onKeyDown = [this](UINT vk) {
@@ -219,8 +227,8 @@ void MainUnit::InstallEvents() {
       return historyPage_.ShowSelectedChanges();
     RunMenuCommand(command);
   };
-  window_.onAppMessage = [this](UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == kAppliedMarkMessage) OnAppliedMark(wparam, lparam);
+  window_.onTimer = [this](UINT_PTR id) {
+    if (id == kMarksTimer) ShowArrivedMarks();
   };
   // Controls without a help topic of their own empty the Help page.
   for (ui::Control* control : std::initializer_list<ui::Control*>{&tree_, &applyButton_, &rereadButton_,
@@ -364,34 +372,47 @@ void MainUnit::FillCatalogueTree() {
 }
 
 void MainUnit::StopAppliedMarks() {
+  KillTimer(window_.hwnd(), kMarksTimer);
   appliedCheck_.reset();
-  markedNodes_.clear();
-  markedFiles_.clear();
-  ++marksGeneration_;
+  {
+    std::lock_guard lock(arrivedMarksLock_);
+    arrivedMarks_.clear();
+  }
+  marksShown_ = 0;
 }
 
 void MainUnit::RefreshAppliedMarks() {
   StopAppliedMarks();
+  // The check reads every preset again: at start it waits until the window
+  // shows, so the two do not share the disk (and Wine's server) before that.
+  marksPending_ = !painted_;
+  if (marksPending_) return;
+  // The marks shown stay until the check tells otherwise.
   std::vector<TPresetLocation> presets;
-  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_)) {
-    tree_.SetMarked(preset.node, false);
-    markedNodes_.push_back(preset.node);
-    markedFiles_.push_back(preset.location.file);
-    presets.push_back(preset.location);
-  }
-  HWND window = window_.hwnd();
-  const WPARAM generation = marksGeneration_;
-  appliedCheck_ = std::make_unique<AppliedMarksCheck>(app_, std::move(presets), [=](size_t index, bool inEffect) {
-    PostMessageW(window, kAppliedMarkMessage, generation, static_cast<LPARAM>(index * 2 + inEffect));
+  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes()) presets.push_back(preset.location);
+  appliedCheck_ = std::make_unique<AppliedMarksCheck>(app_, std::move(presets), [this](size_t index, bool inEffect) {
+    std::lock_guard lock(arrivedMarksLock_);
+    arrivedMarks_.push_back({index, inEffect});
   });
+  SetTimer(window_.hwnd(), kMarksTimer, kMarksInterval, nullptr);
 }
 
-void MainUnit::OnAppliedMark(WPARAM generation, LPARAM result) {
-  const auto index = static_cast<size_t>(result / 2);
-  if (generation != marksGeneration_ || index >= markedNodes_.size()) return;
-  tree_.SetMarked(markedNodes_[index], (result & 1) != 0);
-  problems_[markedFiles_[index]] = appliedCheck_->Problems(index);
-  if (markedNodes_[index] == currentNode_) ShowProblems(catalogue_.Records(currentNode_)->preset.get());
+void MainUnit::ShowArrivedMarks() {
+  std::vector<ArrivedMark> arrived;
+  {
+    std::lock_guard lock(arrivedMarksLock_);
+    arrived.swap(arrivedMarks_);
+  }
+  bool currentChecked = false;
+  const std::vector<CatalogueTree::PresetNode>& presets = catalogue_.PresetNodes();
+  for (const ArrivedMark& mark : arrived) {
+    catalogue_.Mark(mark.index, mark.inEffect);
+    problems_[presets[mark.index].location.file] = appliedCheck_->Problems(mark.index);
+    currentChecked = currentChecked || presets[mark.index].node == currentNode_;
+  }
+  marksShown_ += arrived.size();
+  if (marksShown_ == presets.size()) KillTimer(window_.hwnd(), kMarksTimer);
+  if (currentChecked) ShowProblems(catalogue_.Records(currentNode_)->preset.get());
 }
 
 void MainUnit::ShowProblems(const TPresetInfo* preset) {
@@ -421,7 +442,14 @@ void MainUnit::FitProblemStrip() {
 }
 
 void MainUnit::WaitForAppliedMarks() {
-  if (appliedCheck_) appliedCheck_->Wait();
+  if (marksPending_) {
+    painted_ = true;
+    RefreshAppliedMarks();
+  }
+  if (appliedCheck_) {
+    appliedCheck_->Wait();
+    ShowArrivedMarks();
+  }
   ui::Window::PumpPendingMessages();
 }
 
@@ -617,7 +645,7 @@ void MainUnit::RecordPreset() {
 }
 
 void MainUnit::SelectPresetFile(const std::wstring& file) {
-  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_))
+  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes())
     if (preset.location.file == file) return tree_.Select(preset.node);
 }
 

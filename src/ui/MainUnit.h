@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,7 +70,8 @@ class MainUnit {
   // Marks the presets that are in effect already, checked on a thread of
   // their own; the marks of an earlier check that still runs are dropped.
   void RefreshAppliedMarks();
-  // For tests: returns when the running check ended and its marks show.
+  // For tests: returns when the running check ended and its marks show (a
+  // check waiting for the first paint starts at once).
   void WaitForAppliedMarks();
   // "Record a preset..." on the current category or free presets node.
   void RecordPreset();
@@ -138,7 +140,8 @@ class MainUnit {
   TNodePaths CurrentPaths() const;
   void ClearTree();
   void StopAppliedMarks();
-  void OnAppliedMark(WPARAM generation, LPARAM result);
+  // Shows the marks that arrived since the last call.
+  void ShowArrivedMarks();
   void SelectPresetFile(const std::wstring& file);
 
   void RunWithProgress(const std::function<void()>& change);
@@ -180,19 +183,24 @@ class MainUnit {
   std::wstring freePresetsTitle_;
   bool startMaximized_ = false;
   bool applying_ = false;
+  bool painted_ = false;       // the window's first paint came
+  bool marksPending_ = false;  // a check waits for it
   std::unique_ptr<ChangesView> changesView_;
   std::unique_ptr<RecordDialog> recordDialog_;
 
-  // The preset nodes of the running check, by its indexes. Every new check
-  // and every emptied tree starts a new generation, and a result of an older
-  // one is dropped.
-  std::vector<HTREEITEM> markedNodes_;
-  std::vector<std::wstring> markedFiles_;
+  // Marks told by the check's thread and not yet shown, by the index of the
+  // catalogue's preset nodes. Stopping a check drops them.
+  struct ArrivedMark {
+    size_t index;
+    bool inEffect;
+  };
+  std::mutex arrivedMarksLock_;
+  std::vector<ArrivedMark> arrivedMarks_;
   // The problems the checks found, by preset file.
   std::unordered_map<std::wstring, std::vector<TPresetProblem>> problems_;
   int problemStripHeight_ = 0;  // device pixels, 0 while hidden
-  WPARAM marksGeneration_ = 0;
-  // Last: it ends before anything it posts results for goes away.
+  size_t marksShown_ = 0;
+  // Last: it ends before anything it tells results to goes away.
   std::unique_ptr<AppliedMarksCheck> appliedCheck_;
 };
 

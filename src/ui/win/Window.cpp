@@ -105,8 +105,8 @@ LRESULT Window::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       return result;
     }
   }
-  if (msg >= WM_APP && msg <= 0xBFFF && onAppMessage) {
-    onAppMessage(msg, wparam, lparam);
+  if (msg == WM_TIMER && onTimer) {
+    onTimer(wparam);
     return 0;
   }
   return Control::WndProc(msg, wparam, lparam);

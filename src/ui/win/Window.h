@@ -42,8 +42,8 @@ class Window : public Control {
   std::function<void()> onMaximizeRequest;
   std::function<void()> onSize;
   std::function<void(UINT id)> onMenuCommand;
-  // Messages from WM_APP up, which other threads post to the window.
-  std::function<void(UINT msg, WPARAM wparam, LPARAM lparam)> onAppMessage;
+  // WM_TIMER of a timer the window's owner set on it.
+  std::function<void(UINT_PTR id)> onTimer;
 
   // Ends the message loop when this window is destroyed.
   void QuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
