@@ -65,7 +65,8 @@ CatalogueTree::AddedCategory CatalogueTree::AddCategory(const std::wstring& fold
 }
 
 NodeKind CatalogueTree::Kind(HTREEITEM node, const std::wstring& freePresetsTitle) const {
-  return ClassifyNode(node != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
+  // A node without records (a note the tree shows) is none.
+  return ClassifyNode(Records(node) != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
 }
 
 std::vector<CatalogueTree::PresetNode> CatalogueTree::PresetNodes(const std::wstring& freePresetsTitle) const {

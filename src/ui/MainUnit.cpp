@@ -64,6 +64,9 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
       args_(WithoutLogSwitches(std::move(args))),
       lists_(std::move(lists)),
       catalogue_(app, tree_),
+      find_(app, tree_, catalogue_,
+            CatalogueFindHost{.showPresetsPage = [this] { leftPages_.Select(lpPresets); OnLeftPageChosen(lpPresets); },
+                              .selectionChanged = [this](bool moved) { OnFindShown(moved); }}),
       optionsPage_(app, OptionsPageHost{.languageLoaded = [this] { ApplyCaptions(); FillCatalogueTree(); },
                                         .rereadAndShowOptions = [this] { RereadAndShowOptions(); },
                                         .setTopMost = [this](bool on) { SetTopMost(on); },
@@ -112,7 +115,9 @@ void MainUnit::BuildLeftPages() {
   tree.onDoubleClick = [this] { ApplySelectedPreset(); };
   tree.onMouseUp = [this](POINT p) { lastMouseUpPoint_ = p; };
   tree.onContextMenu = [this](POINT p) { OnContextMenu(p); };
+  tree.onChar = [this](wchar_t c) { return find_.OnTreeChar(c); };
   tree_.Create(tree);
+  find_.Build(presets);
 
   auto bar = ui::DockedIn<ui::PanelArgs>(presets, ui::Dock::kBottom, 37);
   buttonBar_.Create(bar);
@@ -187,8 +192,10 @@ void MainUnit::InstallEvents() {
   window_.onClose = [this] { return OnClose(); };
   window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
   window_.onKeyDown = [this](UINT vk) {
-    lastKeyDown_ = vk;
-    return false;
+    // A key the search takes is no key of the window's own.
+    const bool found = find_.OnKeyDown(vk);
+    lastKeyDown_ = found ? 0 : vk;
+    return found;
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
   window_.onMenuCommand = [this](UINT id) { RunMenuCommand(static_cast<MenuCommand>(id - kMenuIdBase)); };
@@ -197,7 +204,7 @@ void MainUnit::InstallEvents() {
   };
   // Controls without a help topic of their own empty the Help page.
   for (ui::Control* control : std::initializer_list<ui::Control*>{&tree_, &applyButton_, &rereadButton_,
-                                                                  &leftPages_, &rightPages_}) {
+                                                                  &leftPages_, &rightPages_, &find_.Box()}) {
     control->onMouseEnter = [this] { aboutPage_.ShowHelp(0); };
   }
 }
@@ -263,6 +270,7 @@ void MainUnit::ApplyCaptions() {
   rereadButton_.SetText(language.Text(ltReread));
   authorCaption_.SetCaption(language.Text(ltInfoAuthor));
   freePresetsTitle_ = language.FreePresetsTitle();
+  find_.ApplyCaptions();
   optionsPage_.ApplyCaptions();
   aboutPage_.ApplyCaptions();
   window_.SetText(aboutPage_.Title());
@@ -319,6 +327,7 @@ void MainUnit::OnLeftPageChosen(int page) {
 void MainUnit::ClearTree() {
   StopAppliedMarks();
   currentNode_ = nullptr;
+  find_.Forget();
   catalogue_.Clear();
 }
 
@@ -326,24 +335,21 @@ void MainUnit::FillCatalogueTree() {
   StopAppliedMarks();
   currentNode_ = nullptr;
   catalogue_.Fill(lists_, freePresetsTitle_);
+  find_.Refilled(freePresetsTitle_);
   InvalidateRect(window_.hwnd(), nullptr, TRUE);
   RefreshAppliedMarks();
 }
 
 void MainUnit::StopAppliedMarks() {
   appliedCheck_.reset();
-  markedNodes_.clear();
   ++marksGeneration_;
 }
 
 void MainUnit::RefreshAppliedMarks() {
   StopAppliedMarks();
-  std::vector<TPresetLocation> presets;
-  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes(freePresetsTitle_)) {
-    tree_.SetMarked(preset.node, false);
-    markedNodes_.push_back(preset.node);
-    presets.push_back(preset.location);
-  }
+  // Every preset, also those a search hides.
+  std::vector<TPresetLocation> presets = find_.PresetLocations();
+  for (size_t i = 0; i < presets.size(); ++i) find_.SetMarked(i, false);
   HWND window = window_.hwnd();
   const WPARAM generation = marksGeneration_;
   appliedCheck_ = std::make_unique<AppliedMarksCheck>(app_, std::move(presets), [=](size_t index, bool inEffect) {
@@ -352,9 +358,8 @@ void MainUnit::RefreshAppliedMarks() {
 }
 
 void MainUnit::OnAppliedMark(WPARAM generation, LPARAM result) {
-  const auto index = static_cast<size_t>(result / 2);
-  if (generation != marksGeneration_ || index >= markedNodes_.size()) return;
-  tree_.SetMarked(markedNodes_[index], (result & 1) != 0);
+  if (generation != marksGeneration_) return;
+  find_.SetMarked(static_cast<size_t>(result / 2), (result & 1) != 0);
 }
 
 void MainUnit::WaitForAppliedMarks() {
@@ -385,7 +390,17 @@ void MainUnit::ShowNodeInformation() {
     return;
   }
   previewArea_.ShowPreview(records->preset.get());
-  tree_.Focus();
+  if (!find_.HasFocus()) tree_.Focus();
+}
+
+// A search made the tree again: CurrentNode follows the selection.
+void MainUnit::OnFindShown(bool moved) {
+  currentNode_ = tree_.Selected();
+  if (!currentNode_) {
+    applyButton_.SetEnabled(false);
+  } else if (moved) {
+    ShowNodeInformation();
+  }
 }
 
 void MainUnit::ApplySelectedPreset() {

@@ -15,6 +15,7 @@
 #include "windowrules/AppliedMarks.h"
 #include "windowrules/MainWindowRules.h"
 #include "ui/AboutPage.h"
+#include "ui/CatalogueFind.h"
 #include "ui/CatalogueTree.h"
 #include "ui/ChangesView.h"
 #include "ui/OptionsPage.h"
@@ -72,6 +73,7 @@ class MainUnit {
   // What tests read and drive.
   ui::Window& Window() { return window_; }
   ui::TreeView& Tree() { return tree_; }
+  ui::Edit& SearchBox() { return find_.Box(); }
   ui::Button& ApplyButton() { return applyButton_; }
   ui::Button& RereadButton() { return rereadButton_; }
   ui::TabSet& LeftPages() { return leftPages_; }
@@ -120,6 +122,7 @@ class MainUnit {
   void ClearTree();
   void StopAppliedMarks();
   void OnAppliedMark(WPARAM generation, LPARAM result);
+  void OnFindShown(bool moved);
 
   void RunWithProgress(const std::function<void()>& change);
   void ShowProgressForApply();
@@ -148,6 +151,7 @@ class MainUnit {
   win::OwnedMenu contextMenu_;
 
   CatalogueTree catalogue_;
+  CatalogueFind find_;
   OptionsPage optionsPage_;
   AboutPage aboutPage_;
   HTREEITEM currentNode_ = nullptr;
@@ -159,10 +163,9 @@ class MainUnit {
   bool applying_ = false;
   std::unique_ptr<ChangesView> changesView_;
 
-  // The preset nodes of the running check, by its indexes. Every new check
-  // and every emptied tree starts a new generation, and a result of an older
-  // one is dropped.
-  std::vector<HTREEITEM> markedNodes_;
+  // The running check's indexes are those of find_'s presets. Every new
+  // check and every emptied tree starts a new generation, and a result of an
+  // older one is dropped.
   WPARAM marksGeneration_ = 0;
   // Last: it ends before anything it posts results for goes away.
   std::unique_ptr<AppliedMarksCheck> appliedCheck_;
