@@ -22,6 +22,7 @@ void CatalogueFind::Forget() {
   groups_.clear();
   presets_.clear();
   searchTexts_.clear();
+  shownPresets_.clear();
 }
 
 void CatalogueFind::Refilled(const std::wstring& freePresetsTitle) {
@@ -69,8 +70,13 @@ void CatalogueFind::Search() {
   std::vector<std::wstring> words = SearchWords(box_.Text());
   if (words == shownWords_) return;
   if (shownWords_.empty()) RememberTreeBeforeSearch();
+  const bool search = !words.empty();
   shownWords_ = std::move(words);
-  ShowPresets(FilterCatalogue(SearchTexts(), shownWords_), !shownWords_.empty());
+  std::vector<std::vector<size_t>> shown = FilterCatalogue(SearchTexts(), shownWords_);
+  // Most keys of a long word keep the same matches: the tree stays as it is.
+  if (search && !shownPresets_.empty() && shown == shownPresets_) return;
+  shownPresets_ = search ? std::move(shown) : std::vector<std::vector<size_t>>{};
+  ShowPresets(search ? shownPresets_ : shown, search);
 }
 
 // What the whole tree gives back when the search ends.

@@ -97,6 +97,8 @@ class CatalogueFind {
   std::vector<TSearchGroup> searchTexts_;
   // The words the tree shows matches of; none: the whole tree.
   std::vector<std::wstring> shownWords_;
+  // What the search shows; empty while the whole tree shows.
+  std::vector<std::vector<size_t>> shownPresets_;
   LPARAM selectedBefore_ = 0;
 };
 
