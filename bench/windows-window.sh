@@ -4,6 +4,7 @@
 # - the catalogue tree: filling it (CatalogueTree::Fill) beside loading the
 #   same 100 categories of 100 presets without a window
 #   (bench/windows/CatalogueTreeBench.cpp, on `zarvo_bench --make-catalogue`);
+# - finding presets in that tree, key by key (bench/windows/CatalogueFindBench.cpp);
 # - the first paint: from starting zarvo.exe on the demo catalogue to the
 #   first paint of its main window, beside `zarvo.exe /A` of an empty preset
 #   (bench/windows/FirstPaint.cpp);
@@ -17,8 +18,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 mingw=$(cd "${1:-$root/build/mingw}" && pwd -P)
 bench=$(cd "${2:-$root/build/bench}" && pwd -P)
-for tool in "$mingw/zarvo.exe" "$mingw/bench/zarvo_tree_bench.exe" "$mingw/bench/zarvo_first_paint.exe" \
-  "$mingw/bench/zarvo_read_presets.exe" \
+for tool in "$mingw/zarvo.exe" "$mingw/bench/zarvo_tree_bench.exe" "$mingw/bench/zarvo_find_bench.exe" \
+  "$mingw/bench/zarvo_first_paint.exe" "$mingw/bench/zarvo_read_presets.exe" \
   "$bench/bench/zarvo_bench"; do
   [[ -x $tool ]] || { echo "missing $tool (scripts/build mingw -DZARVO_BENCH=ON, and the Linux bench build)" >&2; exit 1; }
 done
@@ -30,6 +31,7 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 
 "$bench/bench/zarvo_bench" --make-catalogue="$work/catalogue"
 "$root/scripts/wine-run" "$mingw/bench/zarvo_tree_bench.exe" "$(windows "$work/catalogue")" | tr -d '\r'
+"$root/scripts/wine-run" "$mingw/bench/zarvo_find_bench.exe" "$(windows "$work/catalogue")" 3 | tr -d '\r'
 
 # The demo catalogue beside its own copy of the program, as scripts/demo lays it.
 mkdir "$work/demo"

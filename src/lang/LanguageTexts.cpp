@@ -14,6 +14,8 @@ constexpr TLanguageTextRow kInterfaceTexts[] = {
     {ltFreePresets, L"UI-Presets", L"7", L"Free presets"},
     {ltShowChanges, L"UI-Presets", L"8", L"Show changes..."},
     {ltUndo, L"UI-Presets", L"9", L"Undo"},
+    {ltFindCue, L"UI-Find", L"0", L"Find a preset (Ctrl+F)"},
+    {ltFindNothing, L"UI-Find", L"1", L"No preset matches"},
     {ltOptionsTab, L"UI-Config", L"0", L"Options"},
     {ltLanguageGroup, L"UI-Config-Language", L"0", L"Localization"},
     {ltLanguagesFolder, L"UI-Config-Language", L"2", L"Languages folder:"},

@@ -19,6 +19,8 @@ enum LanguageText : int {
   ltFreePresets,
   ltShowChanges,
   ltUndo,
+  ltFindCue,
+  ltFindNothing,
   ltOptionsTab,
   ltLanguageGroup,
   ltLanguagesFolder,

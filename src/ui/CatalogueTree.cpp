@@ -20,6 +20,14 @@ HTREEITEM CatalogueTree::AddNode(HTREEITEM parent, const std::wstring& text, Nod
   return tree_.AddNode(parent, text, reinterpret_cast<LPARAM>(nodes_.back().get()), bold);
 }
 
+void CatalogueTree::AddPresetNode(HTREEITEM parent, const std::wstring& categoryFolder,
+                                  std::shared_ptr<TCategoryInfo> category, std::shared_ptr<TPresetInfo> preset) {
+  TPresetLocation location{categoryFolder, preset->FilePath};
+  const std::wstring text = preset->Configuration.Name;
+  HTREEITEM node = AddNode(parent, text, Node{std::move(category), std::move(preset)}, false);
+  presetNodes_.push_back({node, parent, reinterpret_cast<LPARAM>(nodes_.back().get()), text, std::move(location)});
+}
+
 void CatalogueTree::Fill(const TCatalogueLists& lists, const std::wstring& freePresetsTitle) {
   tree_.SetRedraw(false);
   Clear();
@@ -45,9 +53,7 @@ HTREEITEM CatalogueTree::AddFreePresets(const TCatalogueLists& lists, const std:
   auto record = NewFreePresetCategory(app_.Host, *app_.MainSettings);
   HTREEITEM node = AddNode(nullptr, title, Node{record, nullptr}, true);
   for (const std::wstring& path : lists.FreePresetFiles) {
-    auto preset = LoadPreset(app_.Host, path, record);
-    HTREEITEM presetNode = AddNode(node, preset->Configuration.Name, Node{record, preset}, false);
-    presetNodes_.push_back({presetNode, {L"", preset->FilePath}});
+    AddPresetNode(node, L"", record, LoadPreset(app_.Host, path, record));
   }
   return node;
 }
@@ -58,25 +64,16 @@ CatalogueTree::AddedCategory CatalogueTree::AddCategory(const std::wstring& fold
   added.node = AddNode(nullptr, category->Configuration.Name, Node{category, nullptr}, true);
   added.isLastCategory = category->FolderName == app_.MainSettings->Configuration.LastCategory;
   for (auto& preset : ListPresetFiles(app_.Host, category)) {
-    const std::wstring name = preset->Configuration.Name;
     const bool isLastPreset = added.isLastCategory && preset->FileName == category->Configuration.LastPreset;
-    TPresetLocation location{category->FolderPath, preset->FilePath};
-    HTREEITEM node = AddNode(added.node, name, Node{category, std::move(preset)}, false);
-    presetNodes_.push_back({node, std::move(location)});
-    if (isLastPreset) added.lastPreset = node;
+    AddPresetNode(added.node, category->FolderPath, category, std::move(preset));
+    if (isLastPreset) added.lastPreset = presetNodes_.back().node;
   }
   return added;
 }
 
 NodeKind CatalogueTree::Kind(HTREEITEM node, const std::wstring& freePresetsTitle) const {
-  return ClassifyNode(node != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
-}
-
-void CatalogueTree::Mark(size_t index, bool inEffect) {
-  PresetNode& preset = presetNodes_[index];
-  if (preset.marked == inEffect) return;
-  preset.marked = inEffect;
-  tree_.SetMarked(preset.node, inEffect);
+  // A node without records (a note the tree shows) is none.
+  return ClassifyNode(Records(node) != nullptr, tree_.IsBold(node), tree_.NodeText(node), freePresetsTitle);
 }
 
 TPresetLocation CatalogueTree::Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const {

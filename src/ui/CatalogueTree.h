@@ -38,17 +38,19 @@ class CatalogueTree {
   // per node under Wine.
   struct PresetNode {
     HTREEITEM node;
+    HTREEITEM parent;
+    LPARAM records;  // the node's data
+    std::wstring text;
     TPresetLocation location;
-    bool marked = false;
   };
   const std::vector<PresetNode>& PresetNodes() const { return presetNodes_; }
-  // Shows or hides the mark of the preset node at `index` of PresetNodes.
-  void Mark(size_t index, bool inEffect);
   // Where the preset of a preset node lies.
   TPresetLocation Location(HTREEITEM presetNode, const std::wstring& freePresetsTitle) const;
 
  private:
   HTREEITEM AddNode(HTREEITEM parent, const std::wstring& text, Node node, bool bold);
+  void AddPresetNode(HTREEITEM parent, const std::wstring& categoryFolder, std::shared_ptr<TCategoryInfo> category,
+                     std::shared_ptr<TPresetInfo> preset);
   HTREEITEM AddFreePresets(const TCatalogueLists& lists, const std::wstring& title);
   struct AddedCategory {
     HTREEITEM node = nullptr;

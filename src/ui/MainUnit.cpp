@@ -71,6 +71,9 @@ MainUnit::MainUnit(AppContext& app, std::vector<std::wstring> args, TCatalogueLi
       args_(WithoutLogSwitches(std::move(args))),
       lists_(std::move(lists)),
       catalogue_(app, tree_),
+      find_(app, tree_, catalogue_,
+            CatalogueFindHost{.showPresetsPage = [this] { leftPages_.Select(lpPresets); OnLeftPageChosen(lpPresets); },
+                              .selectionChanged = [this](bool moved) { OnFindShown(moved); }}),
       optionsPage_(app, OptionsPageHost{.languageLoaded = [this] { ApplyCaptions(); FillCatalogueTree(); },
                                         .rereadAndShowOptions = [this] { RereadAndShowOptions(); },
                                         .setTopMost = [this](bool on) { SetTopMost(on); },
@@ -130,7 +133,9 @@ void MainUnit::BuildLeftPages() {
   tree.onDoubleClick = [this] { ApplySelectedPreset(); };
   tree.onMouseUp = [this](POINT p) { lastMouseUpPoint_ = p; };
   tree.onContextMenu = [this](POINT p) { OnContextMenu(p); };
+  tree.onChar = [this](wchar_t c) { return find_.OnTreeChar(c); };
   tree_.Create(tree);
+  find_.Build(presets);
 
   auto bar = ui::DockedIn<ui::PanelArgs>(presets, ui::Dock::kBottom, 37);
   buttonBar_.Create(bar);
@@ -216,8 +221,10 @@ void MainUnit::InstallEvents() {
   window_.onClose = [this] { return OnClose(); };
   window_.onMaximizeRequest = [this] { OnMaximizeRequest(); };
   window_.onKeyDown = [this](UINT vk) {
-    lastKeyDown_ = vk;
-    return false;
+    // A key the search takes is no key of the window's own.
+    const bool found = find_.OnKeyDown(vk);
+    lastKeyDown_ = found ? 0 : vk;
+    return found;
   };
   window_.onKeyUp = [this](UINT vk) { return OnKeyUp(vk); };
   window_.onMenuCommand = [this](UINT id) {
@@ -232,7 +239,7 @@ void MainUnit::InstallEvents() {
   };
   // Controls without a help topic of their own empty the Help page.
   for (ui::Control* control : std::initializer_list<ui::Control*>{&tree_, &applyButton_, &rereadButton_,
-                                                                  &leftPages_, &rightPages_}) {
+                                                                  &leftPages_, &rightPages_, &find_.Box()}) {
     control->onMouseEnter = [this] { aboutPage_.ShowHelp(0); };
   }
 }
@@ -299,6 +306,7 @@ void MainUnit::ApplyCaptions() {
   rereadButton_.SetText(language.Text(ltReread));
   authorCaption_.SetCaption(language.Text(ltInfoAuthor));
   freePresetsTitle_ = language.FreePresetsTitle();
+  find_.ApplyCaptions();
   optionsPage_.ApplyCaptions();
   aboutPage_.ApplyCaptions();
   historyPage_.ApplyCaptions();
@@ -359,6 +367,7 @@ void MainUnit::OnLeftPageChosen(int page) {
 void MainUnit::ClearTree() {
   StopAppliedMarks();
   currentNode_ = nullptr;
+  find_.Forget();
   catalogue_.Clear();
 }
 
@@ -367,6 +376,7 @@ void MainUnit::FillCatalogueTree() {
   currentNode_ = nullptr;
   problems_.clear();  // the files may have changed: the check finds them again
   catalogue_.Fill(lists_, freePresetsTitle_);
+  find_.Refilled();
   InvalidateRect(window_.hwnd(), nullptr, TRUE);
   RefreshAppliedMarks();
 }
@@ -387,9 +397,9 @@ void MainUnit::RefreshAppliedMarks() {
   // shows, so the two do not share the disk (and Wine's server) before that.
   marksPending_ = !painted_;
   if (marksPending_) return;
-  // The marks shown stay until the check tells otherwise.
-  std::vector<TPresetLocation> presets;
-  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes()) presets.push_back(preset.location);
+  // Every preset, also those a search hides; the marks shown stay until the
+  // check tells otherwise.
+  std::vector<TPresetLocation> presets = find_.PresetLocations();
   appliedCheck_ = std::make_unique<AppliedMarksCheck>(app_, std::move(presets), [this](size_t index, bool inEffect) {
     std::lock_guard lock(arrivedMarksLock_);
     arrivedMarks_.push_back({index, inEffect});
@@ -403,16 +413,18 @@ void MainUnit::ShowArrivedMarks() {
     std::lock_guard lock(arrivedMarksLock_);
     arrived.swap(arrivedMarks_);
   }
-  bool currentChecked = false;
+  // The check's indexes are those of the catalogue's presets, which a
+  // search keeps too.
   const std::vector<CatalogueTree::PresetNode>& presets = catalogue_.PresetNodes();
   for (const ArrivedMark& mark : arrived) {
-    catalogue_.Mark(mark.index, mark.inEffect);
+    find_.SetMarked(mark.index, mark.inEffect);
     problems_[presets[mark.index].location.file] = appliedCheck_->Problems(mark.index);
-    currentChecked = currentChecked || presets[mark.index].node == currentNode_;
   }
   marksShown_ += arrived.size();
   if (marksShown_ == presets.size()) KillTimer(window_.hwnd(), kMarksTimer);
-  if (currentChecked) ShowProblems(catalogue_.Records(currentNode_)->preset.get());
+  const CatalogueTree::Node* current = catalogue_.Records(currentNode_);
+  if (!arrived.empty() && current && current->preset && !tree_.IsBold(currentNode_))
+    ShowProblems(current->preset.get());
 }
 
 void MainUnit::ShowProblems(const TPresetInfo* preset) {
@@ -477,7 +489,17 @@ void MainUnit::ShowNodeInformation() {
     return;
   }
   previewArea_.ShowPreview(records->preset.get());
-  tree_.Focus();
+  if (!find_.HasFocus()) tree_.Focus();
+}
+
+// A search made the tree again: CurrentNode follows the selection.
+void MainUnit::OnFindShown(bool moved) {
+  currentNode_ = tree_.Selected();
+  if (!currentNode_) {
+    applyButton_.SetEnabled(false);
+  } else if (moved) {
+    ShowNodeInformation();
+  }
 }
 
 void MainUnit::ApplySelectedPreset() {
@@ -645,8 +667,7 @@ void MainUnit::RecordPreset() {
 }
 
 void MainUnit::SelectPresetFile(const std::wstring& file) {
-  for (const CatalogueTree::PresetNode& preset : catalogue_.PresetNodes())
-    if (preset.location.file == file) return tree_.Select(preset.node);
+  if (HTREEITEM node = find_.ShownNode(file)) tree_.Select(node);
 }
 
 int RunMainWindow(AppContext& app, const std::vector<std::wstring>& args, TCatalogueLists lists) {

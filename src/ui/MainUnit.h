@@ -17,6 +17,7 @@
 #include "windowrules/AppliedMarks.h"
 #include "windowrules/MainWindowRules.h"
 #include "ui/AboutPage.h"
+#include "ui/CatalogueFind.h"
 #include "ui/CatalogueTree.h"
 #include "ui/ChangesView.h"
 #include "ui/HistoryPage.h"
@@ -81,6 +82,7 @@ class MainUnit {
   // What tests read and drive.
   ui::Window& Window() { return window_; }
   ui::TreeView& Tree() { return tree_; }
+  ui::Edit& SearchBox() { return find_.Box(); }
   ui::Button& ApplyButton() { return applyButton_; }
   ui::Button& RereadButton() { return rereadButton_; }
   ui::TabSet& LeftPages() { return leftPages_; }
@@ -143,6 +145,7 @@ class MainUnit {
   // Shows the marks that arrived since the last call.
   void ShowArrivedMarks();
   void SelectPresetFile(const std::wstring& file);
+  void OnFindShown(bool moved);
 
   void RunWithProgress(const std::function<void()>& change);
   void ShowProgressForApply();
@@ -173,6 +176,7 @@ class MainUnit {
   win::OwnedMenu contextMenu_;
 
   CatalogueTree catalogue_;
+  CatalogueFind find_;
   OptionsPage optionsPage_;
   AboutPage aboutPage_;
   HistoryPage historyPage_;

@@ -1,5 +1,8 @@
 #include "ui/win/Edit.h"
 
+// After windows.h, which Edit.h brings.
+#include <commctrl.h>
+
 namespace zv::ui {
 
 bool Edit::Create(const EditArgs& args) {
@@ -15,6 +18,10 @@ bool Edit::Create(const EditArgs& args) {
   onChange = args.onChange;
   onFocusLost = args.onFocusLost;
   return Control::Create(args, L"EDIT", style, args.border ? WS_EX_CLIENTEDGE : 0);
+}
+
+void Edit::SetCueBanner(const std::wstring& text) {
+  SendMessageW(hwnd(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 LRESULT Edit::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -27,6 +27,8 @@ struct EditArgs : ControlArgs {
 class Edit : public Control {
  public:
   bool Create(const EditArgs& args);
+  // The grey hint an empty box shows, also while it has the focus.
+  void SetCueBanner(const std::wstring& text);
 
   std::function<void()> onChange;
   std::function<void()> onFocusLost;

@@ -52,6 +52,7 @@ bool TreeView::Create(const TreeViewArgs& args) {
   onDoubleClick = args.onDoubleClick;
   onMouseUp = args.onMouseUp;
   onContextMenu = args.onContextMenu;
+  onChar = args.onChar;
   if (!Control::Create(args, WC_TREEVIEWW, style, args.border ? WS_EX_CLIENTEDGE : 0)) return false;
   if (args.indent > 0) SetIndent(args.indent);
   if (args.marks) {
@@ -143,6 +144,15 @@ void TreeView::SetMarked(HTREEITEM node, bool marked) {
 
 bool TreeView::IsMarked(HTREEITEM node) const { return ItemState(node, TVIS_STATEIMAGEMASK) != 0; }
 
+LRESULT TreeView::OnCustomDraw(NMTVCUSTOMDRAW* draw) const {
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+      reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec) == greyNode_) {
+    draw->clrText = GetSysColor(COLOR_GRAYTEXT);
+  }
+  return CDRF_DODEFAULT;
+}
+
 void TreeView::NotifyMouseUp(POINT client) {
   if (onMouseUp) onMouseUp(client);
 }
@@ -165,6 +175,9 @@ LRESULT TreeView::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       gettingFocus_ = false;
       return result;
     }
+    case WM_CHAR:
+      if (onChar && onChar(static_cast<wchar_t>(wparam))) return 0;
+      break;
     case WM_CONTEXTMENU:
       if (onContextMenu) {
         onContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
@@ -179,7 +192,8 @@ bool TreeView::OnNotify(NMHDR* header, LRESULT* result) {
   switch (header->code) {
     case TVN_SELCHANGINGW: {
       const auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
-      if (gettingFocus_ && !selectOnFocus_ && !change->itemOld.hItem) {
+      if ((gettingFocus_ && !selectOnFocus_ && !change->itemOld.hItem) ||
+          (greyNode_ && change->itemNew.hItem == greyNode_)) {
         *result = TRUE;  // refused
         return true;
       }
@@ -187,6 +201,13 @@ bool TreeView::OnNotify(NMHDR* header, LRESULT* result) {
     }
     case TVN_SELCHANGEDW:
       if (onSelectionChanged) onSelectionChanged();
+      return true;
+    case TVN_DELETEITEMW:
+      if (reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.hItem == greyNode_) greyNode_ = nullptr;
+      return false;
+    case NM_CUSTOMDRAW:
+      if (!greyNode_) return false;
+      *result = OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header));
       return true;
     case NM_DBLCLK:
       if (onDoubleClick) onDoubleClick();

@@ -33,6 +33,9 @@ struct TreeViewArgs : ControlArgs {
   std::function<void(POINT)> onMouseUp;
   // WM_CONTEXTMENU: screen position, or (-1, -1) from the keyboard.
   std::function<void(POINT)> onContextMenu;
+  // A typed character, before the tree's own search by typing; true
+  // consumes it.
+  std::function<bool(wchar_t)> onChar;
 };
 
 class TreeView : public Control {
@@ -62,11 +65,15 @@ class TreeView : public Control {
   // A check mark before a node's text (its state image); needs `marks`.
   void SetMarked(HTREEITEM node, bool marked);
   bool IsMarked(HTREEITEM node) const;
+  // A node shown as a note: grey text, never selected (nullptr: none).
+  void SetGreyNode(HTREEITEM node) { greyNode_ = node; }
+  HTREEITEM GreyNode() const { return greyNode_; }
 
   std::function<void()> onSelectionChanged;
   std::function<void()> onDoubleClick;
   std::function<void(POINT)> onMouseUp;
   std::function<void(POINT)> onContextMenu;
+  std::function<bool(wchar_t)> onChar;
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -75,6 +82,7 @@ class TreeView : public Control {
  private:
   UINT ItemState(HTREEITEM node, UINT mask) const;
   void NotifyMouseUp(POINT client);
+  LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw) const;
 
   struct ImageListDeleter {
     void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
@@ -83,6 +91,7 @@ class TreeView : public Control {
   bool rightClickSelects_ = true;
   bool selectOnFocus_ = false;
   bool gettingFocus_ = false;
+  HTREEITEM greyNode_ = nullptr;
 };
 
 }  // namespace zv::ui
