@@ -12,6 +12,7 @@
 
 #include "support/AppFixture.h"
 #include "ui/MainUnit.h"
+#include "ui/MainWindowStart.h"
 #include "ui/Screenshot.h"
 
 namespace zv {
@@ -43,13 +44,7 @@ class CatalogueFindTest : public test::AppFixture {
   }
 
   void Start() {
-    TCatalogueLists lists;
-    ASSERT_EQ(StartUp(app_, {}, lists), StartUpResult::kShowCatalogue);
-    unit_ = std::make_unique<MainUnit>(app_, std::vector<std::wstring>{}, lists);
-    unit_->endProcess = [this] { ++ended_; };
-    ASSERT_TRUE(unit_->BuildMainWindow());
-    unit_->Show();
-    ui::Window::PumpPendingMessages();
+    unit_ = test::StartMainWindow(app_, {}, [this](MainUnit& unit) { unit.endProcess = [this] { ++ended_; }; });
     unit_->WaitForAppliedMarks();
   }
 

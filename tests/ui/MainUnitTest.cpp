@@ -17,6 +17,7 @@
 #include "platform/ShellService.h"
 #include "windowrules/ActionsViewerText.h"
 #include "support/AppFixture.h"
+#include "ui/MainWindowStart.h"
 #include "ui/Screenshot.h"
 #include "ui/TreeNodes.h"
 
@@ -112,13 +113,7 @@ class MainUnitTest : public test::AppFixture {
   }
 
   void Start(const std::vector<std::wstring>& args = {}) {
-    TCatalogueLists lists;
-    ASSERT_EQ(StartUp(app_, args, lists), StartUpResult::kShowCatalogue);
-    unit_ = std::make_unique<MainUnit>(app_, args, lists);
-    unit_->endProcess = [this] { ++ended_; };
-    ASSERT_TRUE(unit_->BuildMainWindow());
-    unit_->Show();
-    ui::Window::PumpPendingMessages();
+    unit_ = test::StartMainWindow(app_, args, [this](MainUnit& unit) { unit.endProcess = [this] { ++ended_; }; });
   }
 
   ui::TreeView& Tree() { return unit_->Tree(); }

@@ -14,6 +14,7 @@
 #include "support/AppFixture.h"
 #include "support/UnreadableFile.h"
 #include "ui/MainUnit.h"
+#include "ui/MainWindowStart.h"
 #include "ui/Screenshot.h"
 #include "ui/TreeNodes.h"
 
@@ -74,14 +75,10 @@ class RecordDialogTest : public test::AppFixture {
   }
 
   void Start() {
-    TCatalogueLists lists;
-    ASSERT_EQ(StartUp(app_, {}, lists), StartUpResult::kShowCatalogue);
-    unit_ = std::make_unique<MainUnit>(app_, std::vector<std::wstring>{}, lists);
-    unit_->endProcess = [] {};
-    unit_->recordTempFolder = dir_.Path(L"temp\\");
-    ASSERT_TRUE(unit_->BuildMainWindow());
-    unit_->Show();
-    ui::Window::PumpPendingMessages();
+    unit_ = test::StartMainWindow(app_, {}, [this](MainUnit& unit) {
+      unit.endProcess = [] {};
+      unit.recordTempFolder = dir_.Path(L"temp\\");
+    });
   }
 
   ui::TreeView& Tree() { return unit_->Tree(); }
