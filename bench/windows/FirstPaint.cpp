@@ -61,6 +61,13 @@ double AnswerTime(HWND window) {
   return Since(start);
 }
 
+bool Start(std::wstring& commandLine, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process) != 0;
+}
+
 struct WindowTimes {
   double answers = -1;  // a visible window takes a message: the user can use it
   double longestStall = -1;  // the longest wait of a message in the 5 s after
@@ -70,13 +77,10 @@ struct WindowTimes {
 // Starts `commandLine` and times its main window; ends the process, which
 // so writes nothing back.
 WindowTimes TimeWindow(std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   WindowTimes times;
   const auto start = Clock::now();
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return times;
+  if (!Start(commandLine, process)) return times;
   HWND window = nullptr;
   while (!window && Since(start) < 120000 && WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT)
     window = VisibleWindowOf(process.dwProcessId);
@@ -99,12 +103,9 @@ WindowTimes TimeWindow(std::wstring commandLine) {
 
 // Starts `commandLine` and waits for its end; the milliseconds, or -1.
 double TimeRun(std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const auto start = Clock::now();
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return -1;
+  if (!Start(commandLine, process)) return -1;
   WaitForSingleObject(process.hProcess, INFINITE);
   const double ms = Since(start);
   CloseHandle(process.hThread);
