@@ -2,11 +2,21 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 namespace zv::ui {
 
 namespace {
 
-const wchar_t kControlProperty[] = L"ZarvoControl";
+// Every message finds its control here. A window property would do, but
+// Wine keeps properties in its server: a round trip per message, which a
+// tree of thousands of items pays once per item notice. A window's
+// messages always come on the thread that made it, so each thread keeps
+// its own table.
+std::unordered_map<HWND, Control*>& ControlsOfThisThread() {
+  thread_local std::unordered_map<HWND, Control*> controls;
+  return controls;
+}
 
 // GetDpiForWindow is missing before Windows 10 1607: looked up once.
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -74,9 +84,14 @@ class Router {
     return Guarded(control, hwnd, msg, wparam, lparam);
   }
 
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                       DWORD_PTR data) {
-    return Guarded(reinterpret_cast<Control*>(data), hwnd, msg, wparam, lparam);
+  // A system control's messages, before its own procedure has them.
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    Control* control = Control::FromHandle(hwnd);
+    if (!control) {
+      const auto own = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+      return CallWindowProcW(own, hwnd, msg, wparam, lparam);
+    }
+    return Guarded(control, hwnd, msg, wparam, lparam);
   }
 
  private:
@@ -86,8 +101,7 @@ class Router {
     } catch (...) {
       // A failed handler leaves the message to the system rather than
       // unwinding through foreign frames.
-      return control->subclassed_ ? DefSubclassProc(hwnd, msg, wparam, lparam)
-                                  : DefWindowProcW(hwnd, msg, wparam, lparam);
+      return control->SystemProc(hwnd, msg, wparam, lparam);
     }
   }
 };
@@ -103,7 +117,9 @@ Control::~Control() {
 }
 
 Control* Control::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Control*>(GetPropW(hwnd, kControlProperty)) : nullptr;
+  const auto& controls = ControlsOfThisThread();
+  const auto found = controls.find(hwnd);
+  return found == controls.end() ? nullptr : found->second;
 }
 
 const wchar_t* Control::RegisterWindowClass(const wchar_t* name, UINT classStyle, HBRUSH background) {
@@ -146,7 +162,10 @@ bool Control::Create(const ControlArgs& args, const wchar_t* className, DWORD st
   if (!hwnd) return false;
   if (!ours) {
     Bind(hwnd);
-    subclassed_ = SetWindowSubclass(hwnd, Router::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != 0;
+    // Not SetWindowSubclass: Wine finds its subclass chain through a window
+    // property, a round trip to its server for every message.
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Router::SubclassProc)));
   }
   if (parent_) {
     parent_->AddChild(this);
@@ -157,23 +176,23 @@ bool Control::Create(const ControlArgs& args, const wchar_t* className, DWORD st
 
 void Control::Bind(HWND hwnd) {
   hwnd_.reset(hwnd);
-  SetPropW(hwnd, kControlProperty, this);
+  ControlsOfThisThread()[hwnd] = this;
 }
 
 void Control::Unbind() {
   HWND hwnd = hwnd_.release();
   if (!hwnd) return;
-  RemovePropW(hwnd, kControlProperty);
-  if (subclassed_) RemoveWindowSubclass(hwnd, Router::SubclassProc, 0);
-  subclassed_ = false;
+  ControlsOfThisThread().erase(hwnd);
+  if (systemProc_) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
 }
 
 LRESULT Control::Dispatch(UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_NCDESTROY) {
     HWND hwnd = hwnd_.get();
-    bool subclassed = subclassed_;
     Unbind();
-    return subclassed ? DefSubclassProc(hwnd, msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
+    const LRESULT result = SystemProc(hwnd, msg, wparam, lparam);
+    systemProc_ = nullptr;
+    return result;
   }
   TrackMouseEntry(msg);
   return WndProc(msg, wparam, lparam);
@@ -221,7 +240,12 @@ LRESULT Control::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT Control::DefaultProc(UINT msg, WPARAM wparam, LPARAM lparam) {
-  return subclassed_ ? DefSubclassProc(hwnd(), msg, wparam, lparam) : DefWindowProcW(hwnd(), msg, wparam, lparam);
+  return SystemProc(hwnd(), msg, wparam, lparam);
+}
+
+LRESULT Control::SystemProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) const {
+  return systemProc_ ? CallWindowProcW(systemProc_, hwnd, msg, wparam, lparam)
+                     : DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 // The system tells only when the mouse leaves, and only when asked at each entry.

@@ -160,6 +160,7 @@ class Control {
 
  private:
   friend class Router;
+  LRESULT SystemProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) const;
   void Bind(HWND hwnd);
   void Unbind();
   LRESULT Dispatch(UINT msg, WPARAM wparam, LPARAM lparam);
@@ -180,7 +181,7 @@ class Control {
   int dockSize_ = 0;
   Margins margins_;  // device pixels
   Margins padding_;  // device pixels
-  bool subclassed_ = false;
+  WNDPROC systemProc_ = nullptr;  // a system control's own procedure
   bool mouseInside_ = false;
 };
 
