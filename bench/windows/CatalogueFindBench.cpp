@@ -1,8 +1,10 @@
 // Finding presets in the filled catalogue tree (CatalogueFind), key by key:
 // a search typed one character at a time, down to no match, then taken back
 // one character at a time to the whole tree. Each key is timed from the
-// box's new text to the tree repainted, in CPU time of the process (what
-// the user waits for on a quiet machine) and on the wall clock.
+// box's new text to the tree repainted (what the user waits for before the
+// next key is taken), in CPU time of the process and on the wall clock, and
+// again to the last group opened from the tree's timer (the tree complete;
+// keys typed meanwhile are taken between the timer's slices).
 // Cross-built with -DZARVO_BENCH=ON; bench/windows-window.sh runs it under
 // Wine on the catalogue of `zarvo_bench --make-catalogue`.
 //   zarvo_find_bench.exe FOLDER [ROUNDS]   FOLDER holds Presets\ (default 10 rounds)
@@ -103,31 +105,46 @@ int Run(const std::wstring& folder, int rounds) {
   std::printf("reading the filled tree: %.0f ms CPU\n", CpuMilliseconds() - cpu);
   ui::Window::PumpPendingMessages();
 
+  // The user puts the caret in the box before typing.
+  find.Box().Focus();
+  ui::Window::PumpPendingMessages();
   const std::vector<std::wstring> steps = KeySteps();
-  std::vector<double> cpuSum(steps.size());
-  std::vector<std::vector<double>> wall(steps.size());
+  std::vector<double> cpuSum(steps.size()), completeCpuSum(steps.size());
+  std::vector<std::vector<double>> wall(steps.size()), completeWall(steps.size());
   std::vector<size_t> shown(steps.size());
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < steps.size(); ++i) {
       cpu = CpuMilliseconds();
       const double start = WallMilliseconds();
+      // The box tells its change at once; the tree paints what shows.
       find.Box().SetText(steps[i]);
       UpdateWindow(w.frame.hwnd());
-      ui::Window::PumpPendingMessages();
       wall[i].push_back(WallMilliseconds() - start);
       cpuSum[i] += CpuMilliseconds() - cpu;
+      do {
+        ui::Window::PumpPendingMessages();
+      } while (w.tree.ExpansionPending() && WaitMessage());
+      completeWall[i].push_back(WallMilliseconds() - start);
+      completeCpuSum[i] += CpuMilliseconds() - cpu;
       shown[i] = ShownPresets(w.tree);
     }
   }
-  std::printf("%-16s %8s %10s %10s\n", "box", "presets", "CPU ms", "wall ms");
-  double worst = 0;
+  const auto median = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  std::printf("%-16s %8s %10s %10s %14s %14s\n", "box", "presets", "CPU ms", "wall ms", "complete CPU", "complete wall");
+  double worst = 0, worstComplete = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
-    std::sort(wall[i].begin(), wall[i].end());
     const double mean = cpuSum[i] / rounds;
+    const double meanComplete = completeCpuSum[i] / rounds;
     worst = std::max(worst, mean);
-    std::printf("\"%-14ls\" %8zu %10.1f %10.1f\n", steps[i].c_str(), shown[i], mean, wall[i][wall[i].size() / 2]);
+    worstComplete = std::max(worstComplete, meanComplete);
+    std::printf("\"%-14ls\" %8zu %10.1f %10.1f %14.1f %14.1f\n", steps[i].c_str(), shown[i], mean, median(wall[i]),
+                meanComplete, median(completeWall[i]));
   }
-  std::printf("slowest key: %.1f ms CPU (mean of %d rounds)\n", worst, rounds);
+  std::printf("slowest key: %.1f ms CPU, %.1f ms CPU to the tree complete (means of %d rounds)\n", worst,
+              worstComplete, rounds);
   return 0;
 }
 

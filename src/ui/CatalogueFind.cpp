@@ -1,5 +1,6 @@
 #include "ui/CatalogueFind.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zv {
@@ -7,12 +8,16 @@ namespace zv {
 namespace {
 constexpr int kBoxHeight = 22;
 constexpr int kBoxGap = 3;
+// Rows expanded at once: more than the tallest screen shows.
+constexpr size_t kRowsAtOnce = 250;
 }  // namespace
 
 void CatalogueFind::Build(ui::Control& page) {
   auto box = ui::DockedIn<ui::EditArgs>(page, ui::Dock::kTop, kBoxHeight);
   box.margins.bottom = kBoxGap;
   box.onChange = [this] { Search(); };
+  // Ready before the first key.
+  box.onFocus = [this] { SearchTexts(); };
   box_.Create(box);
 }
 
@@ -33,9 +38,9 @@ void CatalogueFind::Refilled() {
   // The presets come root by root.
   size_t next = 0;
   for (HTREEITEM root = tree_.FirstRoot(); root; root = tree_.NextSibling(root)) {
-    Group group{tree_.Data(root), tree_.NodeText(root), next, 0, tree_.IsExpanded(root)};
-    while (next < nodes.size() && nodes[next].parent == root) ++next;
-    group.count = next - group.first;
+    Group group{tree_.Data(root), tree_.NodeText(root), next, 0, tree_.IsExpanded(root), root, {}};
+    while (next < nodes.size() && nodes[next].parent == root) group.shown.push_back(next++ - group.first);
+    group.count = group.shown.size();
     groups_.push_back(std::move(group));
   }
   shownWords_.clear();
@@ -90,55 +95,125 @@ void CatalogueFind::Search() {
 // What the whole tree gives back when the search ends.
 void CatalogueFind::RememberTreeBeforeSearch() {
   selectedBefore_ = tree_.Data(tree_.Selected());
-  HTREEITEM root = tree_.FirstRoot();
-  for (Group& group : groups_) {
-    group.expanded = root && tree_.IsExpanded(root);
-    if (root) root = tree_.NextSibling(root);
-  }
+  for (Group& group : groups_) group.expanded = group.head && tree_.IsExpanded(group.head);
 }
 
+// Wine's tree searches all its nodes for every node a message names, and
+// measures the text of every row that comes into view. So groups whose
+// presets stay keep their nodes; when most change, the tree is emptied and
+// made again with the groups first, which are then found at once; and
+// groups past the first screens are expanded from a timer.
 void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, bool search) {
   const LPARAM selected = tree_.Data(tree_.Selected());
   // The tree's own notices of the nodes it loses and gains reach no one;
   // the host hears of the outcome once.
   auto notify = std::exchange(tree_.onSelectionChanged, nullptr);
   tree_.SetRedraw(false);
-  tree_.Clear();
-  for (Preset& preset : presets_) preset.node = nullptr;
-  // A search that matched nothing leaves no selection to keep.
-  const LPARAM keep = selected || search ? selected : selectedBefore_;
-  HTREEITEM toSelect = nullptr;
-  HTREEITEM firstMatch = nullptr;
-  for (size_t g = 0; g < groups_.size(); ++g) {
-    if (search && shown[g].empty()) continue;
-    HTREEITEM head = AddGroup(groups_[g], shown[g], keep, toSelect);
-    if (search) {
-      tree_.Expand(head);
-      if (!firstMatch) firstMatch = tree_.FirstChild(head);
-    } else if (groups_[g].expanded) {
-      tree_.Expand(head);
-    }
+  tree_.Remove(tree_.GreyNode());
+  const std::vector<bool> keep = GroupsToKeep(shown, search);
+  if (std::none_of(keep.begin(), keep.end(), [](bool kept) { return kept; })) {
+    // One message instead of one per group.
+    tree_.Clear();
+    for (Group& group : groups_) ForgetNodes(group);
   }
+  std::vector<Group*> added;
+  HTREEITEM previous = TVI_FIRST;
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    Group& group = groups_[g];
+    if (group.head && !keep[g]) HideGroup(group);
+    if (search && shown[g].empty()) continue;
+    if (!group.head) {
+      group.head = tree_.AddNode(nullptr, group.text, group.records, true, previous);
+      group.shown = shown[g];
+      added.push_back(&group);
+    }
+    previous = group.head;
+  }
+  for (Group* group : added) AddPresets(*group);
+  // A search that matched nothing leaves no selection to keep.
+  const LPARAM keptSelection = selected || search ? selected : selectedBefore_;
+  HTREEITEM toSelect = ShownNodeOf(keptSelection);
+  HTREEITEM firstMatch = FirstShownPreset();
   if (search && !firstMatch) ShowNothingMatches();
   if (search && (!toSelect || tree_.IsBold(toSelect))) toSelect = firstMatch;
+  std::vector<HTREEITEM> later = ExpandFirstScreens(search);
   tree_.Select(toSelect);
   tree_.SetRedraw(true);
+  tree_.ExpandLater(std::move(later));
   tree_.onSelectionChanged = std::move(notify);
   if (host_.selectionChanged) host_.selectionChanged(tree_.Data(toSelect) != selected);
 }
 
-// `selectedNode` becomes the node of `selected` when it is added.
-HTREEITEM CatalogueFind::AddGroup(const Group& group, const std::vector<size_t>& shown, LPARAM selected,
-                                  HTREEITEM& selectedNode) {
-  HTREEITEM head = tree_.AddNode(nullptr, group.text, group.records, true);
-  if (group.records == selected) selectedNode = head;
-  for (size_t index : shown) {
-    Preset& preset = presets_[group.first + index];
-    preset.node = tree_.AddNode(head, preset.text, preset.records);
-    if (preset.marked) tree_.SetMarked(preset.node, true);
-    if (preset.records == selected) selectedNode = preset.node;
+// Which shown groups stay as they are: the same presets in the same order,
+// and not to be collapsed (collapsing costs more than making them again).
+// Removing a node searches all nodes, and so does adding one below a group
+// added after the rest: past a small change, none stay and the tree is
+// made again from empty.
+std::vector<bool> CatalogueFind::GroupsToKeep(const std::vector<std::vector<size_t>>& shown, bool search) const {
+  std::vector<bool> keep(groups_.size());
+  size_t keptRows = 0, changedRows = 0;
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    const Group& group = groups_[g];
+    keep[g] = group.head && group.shown == shown[g] && (search || group.expanded || !tree_.IsExpanded(group.head));
+    if (keep[g]) {
+      keptRows += shown[g].size();
+    } else {
+      changedRows += group.shown.size() + shown[g].size();
+    }
   }
-  return head;
+  if (changedRows > keptRows / 4) keep.assign(groups_.size(), false);
+  return keep;
+}
+
+void CatalogueFind::AddPresets(const Group& group) {
+  for (size_t index : group.shown) {
+    Preset& preset = presets_[group.first + index];
+    preset.node = tree_.AddNode(group.head, preset.text, preset.records);
+    if (preset.marked) tree_.SetMarked(preset.node, true);
+  }
+}
+
+void CatalogueFind::HideGroup(Group& group) {
+  tree_.Remove(group.head);
+  ForgetNodes(group);
+}
+
+void CatalogueFind::ForgetNodes(Group& group) {
+  group.head = nullptr;
+  for (size_t index : group.shown) presets_[group.first + index].node = nullptr;
+  group.shown.clear();
+}
+
+// Expands at once the groups to open that fill the first screens, and
+// gives back the rest.
+std::vector<HTREEITEM> CatalogueFind::ExpandFirstScreens(bool search) {
+  std::vector<HTREEITEM> later;
+  size_t rows = 0;
+  for (const Group& group : groups_) {
+    if (!group.head || !(search || group.expanded) || tree_.IsExpanded(group.head)) continue;
+    if (rows < kRowsAtOnce) {
+      tree_.Expand(group.head);
+      rows += group.shown.size();
+    } else {
+      later.push_back(group.head);
+    }
+  }
+  return later;
+}
+
+HTREEITEM CatalogueFind::ShownNodeOf(LPARAM records) const {
+  if (!records) return nullptr;
+  for (const Group& group : groups_)
+    if (group.records == records) return group.head;
+  for (const Preset& preset : presets_)
+    if (preset.records == records) return preset.node;
+  return nullptr;
+}
+
+HTREEITEM CatalogueFind::FirstShownPreset() const {
+  for (const Group& group : groups_)
+    if (group.head && !group.shown.empty()) return presets_[group.first + group.shown.front()].node;
+  return nullptr;
 }
 
 // A note without records, which the tree never selects.

@@ -4,12 +4,12 @@
 // windowrules/CatalogueFilter.h).
 //
 // The box reads what each fill put in the tree. On every change of the
-// words the tree is made again from that: the groups with matches, their
-// matches in the rules' order, expanded. The selected preset stays selected
-// while it matches, else the first match is selected. No words give back
-// the whole tree, its groups expanded as before the search and the
-// selection kept. Tree nodes come and go, so the presets' check marks are
-// kept here, by preset.
+// words the tree shows the groups with matches, their matches in the
+// rules' order, expanded; groups whose matches did not change keep their
+// nodes. The selected preset stays selected while it matches, else the
+// first match is selected. No words give back the whole tree, its groups
+// expanded as before the search and the selection kept. Tree nodes come
+// and go, so the presets' check marks are kept here, by preset.
 
 #include <functional>
 #include <string>
@@ -76,15 +76,25 @@ class CatalogueFind {
     size_t first = 0;  // its presets in presets_
     size_t count = 0;
     bool expanded = false;  // before the search
+    HTREEITEM head = nullptr;  // none while not shown
+    std::vector<size_t> shown;  // its presets the tree shows, in order
   };
 
   void Search();
   void RememberTreeBeforeSearch();
   void FocusBox();
-  // Makes the tree again with the presets of `shown` (per group, as
-  // FilterCatalogue gives them); a search hides groups without matches.
+  // Shows the presets of `shown` (per group, as FilterCatalogue gives
+  // them); a search hides groups without matches.
   void ShowPresets(const std::vector<std::vector<size_t>>& shown, bool search);
-  HTREEITEM AddGroup(const Group& group, const std::vector<size_t>& shown, LPARAM selected, HTREEITEM& match);
+  std::vector<bool> GroupsToKeep(const std::vector<std::vector<size_t>>& shown, bool search) const;
+  void AddPresets(const Group& group);
+  void HideGroup(Group& group);
+  // The group's nodes are gone from the tree.
+  void ForgetNodes(Group& group);
+  std::vector<HTREEITEM> ExpandFirstScreens(bool search);
+  // The node of a group or preset while it shows.
+  HTREEITEM ShownNodeOf(LPARAM records) const;
+  HTREEITEM FirstShownPreset() const;
   void ShowNothingMatches();
   const std::vector<TSearchGroup>& SearchTexts();
 

@@ -248,6 +248,44 @@ TEST_F(CatalogueFindTest, ARereadKeepsTheSearch) {
   EXPECT_EQ(Shown(), Lines({L"Games", L"  Dark night * <", L"Tools", L"  Dark tin *", L"  Dark tool *"}));
 }
 
+// Matches past the first screens are expanded from a timer: the key is
+// answered first. Groups whose matches stay keep their nodes; a search that
+// changes before the timer has done drops what it no longer shows.
+TEST_F(CatalogueFindTest, ManyMatchesOpenScreenByScreenAndUnchangedGroupsKeepTheirNodes) {
+  for (int c = 10; c < 40; ++c)
+    for (int p = 0; p < 10; ++p)
+      dir_.WriteText(L"Presets\\Bulk " + std::to_wstring(c) + L"\\P" + std::to_wstring(p) + L".zv",
+                     L"[Configuration]\r\nName=Bulk preset " + std::to_wstring(c) + L"." + std::to_wstring(p) + L"\r\n");
+  Start();
+  const HTREEITEM first = Node(L"Bulk 10", L"Bulk preset 10.0");
+  ASSERT_NE(first, nullptr);
+  // 300 matches in the order of the whole tree.
+  Box().SetText(L"bulk");
+  EXPECT_TRUE(Tree().ExpansionPending());
+  EXPECT_EQ(Node(L"Bulk 10", L"Bulk preset 10.0"), first);
+  EXPECT_EQ(Tree().Selected(), first);
+  Box().SetText(L"bulk 39");
+  EXPECT_FALSE(Tree().ExpansionPending());
+  Lines group39 = {L"Bulk 39"};
+  for (int p = 0; p < 10; ++p)
+    group39.push_back(L"  Bulk preset 39." + std::to_wstring(p) + L" *" + (p == 0 ? L" <" : L""));
+  EXPECT_EQ(Shown(), group39);
+
+  Box().SetText(L"bulk");
+  const auto deadline = GetTickCount64() + 10000;
+  while (Tree().ExpansionPending() && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    ui::Window::PumpPendingMessages();
+  }
+  EXPECT_EQ(Shown().size(), 330u) << "every group ends expanded";
+  // The whole tree again: the groups closed as they were but the one of
+  // the selection, which is kept.
+  Box().SetText(L"");
+  EXPECT_FALSE(Tree().ExpansionPending());
+  EXPECT_EQ(Shown().size(), 47u);
+  EXPECT_EQ(Tree().NodeText(Tree().Selected()), L"Bulk preset 39.0");
+}
+
 // The names searched are those the language shown gives.
 TEST_F(CatalogueFindTest, TheNamesOfTheLanguageShownAreSearched) {
   dir_.WriteText(L"Config.ini", L"[Configuration]\r\nPresetsDirectory=Presets\r\nShowFreePresets=0\r\n"

@@ -16,6 +16,7 @@ bool Edit::Create(const EditArgs& args) {
   backgroundColour_ = args.backgroundColour;
   copyOnly_ = args.readOnly && args.copyOnly;
   onChange = args.onChange;
+  onFocus = args.onFocus;
   onFocusLost = args.onFocusLost;
   return Control::Create(args, L"EDIT", style, args.border ? WS_EX_CLIENTEDGE : 0);
 }
@@ -37,6 +38,7 @@ LRESULT Edit::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 bool Edit::OnCommand(UINT code) {
   const std::function<void()>* handler = code == EN_CHANGE      ? &onChange
+                                         : code == EN_SETFOCUS  ? &onFocus
                                          : code == EN_KILLFOCUS ? &onFocusLost
                                                                 : nullptr;
   if (!handler) return false;

@@ -21,6 +21,7 @@ struct EditArgs : ControlArgs {
   // A system colour index for the background, or -1 for the system's choice.
   int backgroundColour = -1;
   std::function<void()> onChange;
+  std::function<void()> onFocus;
   std::function<void()> onFocusLost;
 };
 
@@ -31,6 +32,7 @@ class Edit : public Control {
   void SetCueBanner(const std::wstring& text);
 
   std::function<void()> onChange;
+  std::function<void()> onFocus;
   std::function<void()> onFocusLost;
 
  protected:

@@ -3,11 +3,17 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <utility>
 
 namespace zv::ui {
 
 namespace {
+
+// Above the ids the system tree uses for its own timers.
+constexpr UINT_PTR kExpandTimer = 0x5A56;
+constexpr auto kExpandSlice = std::chrono::milliseconds(10);
 
 // State image 0 means none, so the list holds an empty picture first and
 // the check mark second.
@@ -62,10 +68,10 @@ bool TreeView::Create(const TreeViewArgs& args) {
   return true;
 }
 
-HTREEITEM TreeView::AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold) {
+HTREEITEM TreeView::AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold, HTREEITEM after) {
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? parent : TVI_ROOT;
-  insert.hInsertAfter = TVI_LAST;
+  insert.hInsertAfter = after;
   insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
   insert.item.pszText = const_cast<wchar_t*>(text.c_str());
   insert.item.lParam = data;
@@ -74,7 +80,14 @@ HTREEITEM TreeView::AddNode(HTREEITEM parent, const std::wstring& text, LPARAM d
   return TreeView_InsertItem(hwnd(), &insert);
 }
 
-void TreeView::Clear() { TreeView_DeleteAllItems(hwnd()); }
+void TreeView::Remove(HTREEITEM node) {
+  if (node) TreeView_DeleteItem(hwnd(), node);
+}
+
+void TreeView::Clear() {
+  ExpandLater({});
+  TreeView_DeleteAllItems(hwnd());
+}
 
 void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), Scale(pixels96)); }
 
@@ -83,6 +96,29 @@ void TreeView::Select(HTREEITEM node) { TreeView_SelectItem(hwnd(), node); }
 HTREEITEM TreeView::Selected() const { return TreeView_GetSelection(hwnd()); }
 
 void TreeView::Expand(HTREEITEM node) { TreeView_Expand(hwnd(), node, TVE_EXPAND); }
+
+void TreeView::ExpandLater(std::vector<HTREEITEM> nodes) {
+  laterExpansions_ = std::move(nodes);
+  if (laterExpansions_.empty()) {
+    KillTimer(hwnd(), kExpandTimer);
+  } else {
+    SetTimer(hwnd(), kExpandTimer, USER_TIMER_MINIMUM, nullptr);
+  }
+}
+
+void TreeView::ExpandSlice() {
+  const auto end = std::chrono::steady_clock::now() + kExpandSlice;
+  SetRedraw(false);
+  // Taken off first: the tree's notices may replace what is pending.
+  while (!laterExpansions_.empty()) {
+    HTREEITEM node = laterExpansions_.front();
+    laterExpansions_.erase(laterExpansions_.begin());
+    Expand(node);
+    if (std::chrono::steady_clock::now() >= end) break;
+  }
+  SetRedraw(true);
+  if (laterExpansions_.empty()) KillTimer(hwnd(), kExpandTimer);
+}
 
 UINT TreeView::ItemState(HTREEITEM node, UINT mask) const {
   return node ? TreeView_GetItemState(hwnd(), node, mask) & mask : 0;
@@ -132,9 +168,23 @@ RECT TreeView::NodeRect(HTREEITEM node) const {
   return r;
 }
 
+// The tree's own WM_SETREDRAW stops its painting, not its scrolling: under
+// Wine every node expanded or removed meanwhile still scrolled the window's
+// pixels. The window's own WM_SETREDRAW (DefWindowProc's) takes it out of
+// drawing altogether while it is off.
 void TreeView::SetRedraw(bool on) {
-  SendMessageW(hwnd(), WM_SETREDRAW, on, 0);
-  if (on) InvalidateRect(hwnd(), nullptr, TRUE);
+  if (on) {
+    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    if (std::exchange(drawingOff_, false)) DefWindowProcW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+    return;
+  }
+  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+  // A tree hidden on its own stays hidden when drawing is on again.
+  if (!drawingOff_ && (GetWindowLongPtrW(hwnd(), GWL_STYLE) & WS_VISIBLE)) {
+    DefWindowProcW(hwnd(), WM_SETREDRAW, FALSE, 0);
+    drawingOff_ = true;
+  }
 }
 
 void TreeView::SetMarked(HTREEITEM node, bool marked) {
@@ -175,6 +225,12 @@ LRESULT TreeView::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       gettingFocus_ = false;
       return result;
     }
+    case WM_TIMER:
+      if (wparam == kExpandTimer) {
+        ExpandSlice();
+        return 0;
+      }
+      break;
     case WM_CHAR:
       if (onChar && onChar(static_cast<wchar_t>(wparam))) return 0;
       break;
@@ -202,9 +258,12 @@ bool TreeView::OnNotify(NMHDR* header, LRESULT* result) {
     case TVN_SELCHANGEDW:
       if (onSelectionChanged) onSelectionChanged();
       return true;
-    case TVN_DELETEITEMW:
-      if (reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.hItem == greyNode_) greyNode_ = nullptr;
+    case TVN_DELETEITEMW: {
+      HTREEITEM node = reinterpret_cast<NMTREEVIEWW*>(header)->itemOld.hItem;
+      if (node == greyNode_) greyNode_ = nullptr;
+      if (!laterExpansions_.empty()) std::erase(laterExpansions_, node);
       return false;
+    }
     case NM_CUSTOMDRAW:
       if (!greyNode_) return false;
       *result = OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(header));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "ui/win/Control.h"
 // After windows.h, which Control.h brings.
@@ -42,13 +43,23 @@ class TreeView : public Control {
  public:
   bool Create(const TreeViewArgs& args);
 
-  HTREEITEM AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold = false);
+  // `after`: the sibling the node follows, or TVI_FIRST / TVI_LAST.
+  HTREEITEM AddNode(HTREEITEM parent, const std::wstring& text, LPARAM data, bool bold = false,
+                    HTREEITEM after = TVI_LAST);
+  // The node and all below it.
+  void Remove(HTREEITEM node);
   void Clear();
   void SetIndent(int pixels96);
   // nullptr selects nothing.
   void Select(HTREEITEM node);
   HTREEITEM Selected() const;
   void Expand(HTREEITEM node);
+  // Expands the nodes in their order from a timer, a slice of about 10 ms
+  // at a time, so that a change which opens thousands of rows answers the
+  // user first (Wine measures each row's text as it shows). A later call
+  // or Clear replaces what is left; removed nodes drop out.
+  void ExpandLater(std::vector<HTREEITEM> nodes);
+  bool ExpansionPending() const { return !laterExpansions_.empty(); }
   bool IsExpanded(HTREEITEM node) const;
   bool IsBold(HTREEITEM node) const;
   LPARAM Data(HTREEITEM node) const;
@@ -83,6 +94,7 @@ class TreeView : public Control {
   UINT ItemState(HTREEITEM node, UINT mask) const;
   void NotifyMouseUp(POINT client);
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw) const;
+  void ExpandSlice();
 
   struct ImageListDeleter {
     void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
@@ -92,6 +104,8 @@ class TreeView : public Control {
   bool selectOnFocus_ = false;
   bool gettingFocus_ = false;
   HTREEITEM greyNode_ = nullptr;
+  std::vector<HTREEITEM> laterExpansions_;
+  bool drawingOff_ = false;
 };
 
 }  // namespace zv::ui
