@@ -1,11 +1,14 @@
 #include "config/Catalogue.h"
 
+#include <unordered_map>
+
 #include "config/ConfigDocument.h"
 #include "config/MainConfiguration.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TextUtils.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathKeys.h"
 
 namespace zv {
 namespace {
@@ -66,9 +69,37 @@ void ReadCategoryConfiguration(TXIniDocument& doc, const Environment& env, TCate
   c.PreviewTemplate = ResolveFile(doc.ExchangeString(L"PreviewTemplate", L""), L"", L"", category.FolderPath, env);
 }
 
+// Whether files exist, each folder listed once. Loading a category asks
+// after a picture beside each of its presets, and most are missing: under
+// Wine a missing name costs a search of its folder for another spelling.
+class ListedFiles {
+ public:
+  explicit ListedFiles(FileSystem& files) : files_(files) {}
+
+  bool FileExists(const std::wstring& path) {
+    const std::wstring key = PathKeyOf(path);
+    const auto [folder, listed] = folders_.try_emplace(ParentPathKey(key));
+    if (listed) {
+      const std::wstring parent = FolderOfPath(path);
+      for (const FolderEntry& entry : ListFolder(files_, parent))
+        if (!entry.isFolder) folder->second.emplace(PathKeyOf(parent + entry.name), entry.isLink);
+    }
+    const auto file = folder->second.find(key);
+    // Whether a link leads to a file only the system can tell.
+    return file != folder->second.end() && (!file->second || files_.FileExists(path));
+  }
+
+ private:
+  FileSystem& files_;
+  // folder -> its files -> whether the file is a link; by path keys
+  std::unordered_map<std::wstring, std::unordered_map<std::wstring, bool>> folders_;
+};
+
 // The Preview key; without it, <name>.png in the previews folder when that
-// file exists; else the category's template.
-std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const HostContext& host) {
+// file exists; else the category's template. `listed` answers for the file
+// system when given.
+std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const HostContext& host,
+                           ListedFiles* listed) {
   const Environment& env = host.env();
   const TMainConfiguration& main = preset.Category->MainSettings->Configuration;
   const TCategoryConfiguration& category = preset.Category->Configuration;
@@ -77,11 +108,13 @@ std::wstring ChoosePreview(std::wstring value, const TPresetInfo& preset, const 
                                              category.PreviewsDirectory, L"", NoVariables());
   // With no base folder the candidate is relative, and would be looked up in
   // whatever the working folder happens to be.
-  if (IsAbsolutePath(candidate) && host.files().FileExists(candidate)) return candidate;
+  if (IsAbsolutePath(candidate) && (listed ? listed->FileExists(candidate) : host.files().FileExists(candidate)))
+    return candidate;
   return category.PreviewTemplate;
 }
 
-void ReadPresetConfiguration(TXIniDocument& doc, const HostContext& host, TPresetInfo& preset) {
+void ReadPresetConfiguration(TXIniDocument& doc, const HostContext& host, TPresetInfo& preset,
+                             ListedFiles* listed) {
   const Environment& env = host.env();
   TMainConfiguration& main = preset.Category->MainSettings->Configuration;
   const TCategoryConfiguration& category = preset.Category->Configuration;
@@ -96,7 +129,7 @@ void ReadPresetConfiguration(TXIniDocument& doc, const HostContext& host, TPrese
   p.DefaultFile = file.empty() ? category.DefaultFile
                                : ResolveFile(file, main.DefaultDirectory, category.DefaultDirectory,
                                              p.DefaultDirectory, env);
-  p.Preview = ChoosePreview(doc.ExchangeString(L"Preview", L""), preset, host);
+  p.Preview = ChoosePreview(doc.ExchangeString(L"Preview", L""), preset, host, listed);
   p.CloseProcessWait = doc.ExchangeInteger(L"CloseProcessWait", category.CloseProcessWait);
   p.TerminateAfterWait = doc.ExchangeBoolean(L"TerminateAfterWait", category.TerminateAfterWait);
   p.KeepLayout = doc.ExchangeBoolean(L"KeepLayout", category.KeepLayout);
@@ -107,6 +140,18 @@ template <class Record>
 void ReadActionLists(TXIniDocument& doc, Record& record) {
   record.PreActions = ReadActionList(doc, L"PreActions");
   record.PostActions = ReadActionList(doc, L"PostActions");
+}
+
+std::shared_ptr<TPresetInfo> LoadListedPreset(const HostContext& host, const std::wstring& filePath,
+                                              std::shared_ptr<TCategoryInfo> category, ListedFiles* listed) {
+  auto preset = std::make_shared<TPresetInfo>();
+  preset->FilePath = filePath;
+  preset->FileName = LastPathComponent(filePath);
+  preset->Category = category ? std::move(category) : NewEmptyCategory(host);
+  auto doc = OpenConfigForReading(host.files(), filePath);
+  ReadPresetConfiguration(*doc, host, *preset, listed);
+  ReadActionLists(*doc, *preset);
+  return preset;
 }
 
 }  // namespace
@@ -149,14 +194,7 @@ std::shared_ptr<TCategoryInfo> NewFreePresetCategory(const HostContext& host, co
 
 std::shared_ptr<TPresetInfo> LoadPreset(const HostContext& host, const std::wstring& filePath,
                                         std::shared_ptr<TCategoryInfo> category) {
-  auto preset = std::make_shared<TPresetInfo>();
-  preset->FilePath = filePath;
-  preset->FileName = LastPathComponent(filePath);
-  preset->Category = category ? std::move(category) : NewEmptyCategory(host);
-  auto doc = OpenConfigForReading(host.files(), filePath);
-  ReadPresetConfiguration(*doc, host, *preset);
-  ReadActionLists(*doc, *preset);
-  return preset;
+  return LoadListedPreset(host, filePath, std::move(category), nullptr);
 }
 
 std::vector<std::wstring> ListCategoryFolders(FileSystem& fileSystem, const TMainSettings& settings) {
@@ -181,9 +219,10 @@ std::vector<std::shared_ptr<TPresetInfo>> ListPresetFiles(const HostContext& hos
                                                           const std::shared_ptr<TCategoryInfo>& category) {
   std::vector<std::shared_ptr<TPresetInfo>> presets;
   if (!category || category->FolderPath.empty()) return presets;
+  ListedFiles listed(host.files());
   for (const FolderEntry& entry : ListFolder(host.files(), category->FolderPath))
     if (IsPresetFileName(entry) && entry.name[0] != L'.')
-      presets.push_back(LoadPreset(host, category->FolderPath + entry.name, category));
+      presets.push_back(LoadListedPreset(host, category->FolderPath + entry.name, category, &listed));
   return presets;
 }
 

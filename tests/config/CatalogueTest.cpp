@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "config/Catalogue.h"
 #include "config/ConfigTestSupport.h"
 #include "config/MainConfiguration.h"
@@ -145,24 +147,34 @@ TEST_F(CatalogueTest, PresetSettingsCascade) {
   EXPECT_EQ(own->PostActions, (TStringList{L"pee|b"}));
 }
 
+// A preset loaded alone asks the file system about its picture; the presets
+// of a category listed together ask one listing of the pictures' folder.
+// Both find the same pictures, with letter case as the host tells names.
 TEST_F(CatalogueTest, PreviewFallbacks) {
   program.Write(L"Presets\\Tools\\Config.ini", L"[Configuration]\r\nPreviewTemplate=scheme.rtf\r\n");
   program.Write(L"Presets\\Tools\\Previews\\a.png", L"png");
+  program.Write(L"Presets\\Tools\\Previews\\E.PNG", L"png");
   program.dir.MakeFolder(L"Presets\\Tools\\Previews\\c.png");  // a folder is no picture
   program.Write(L"Presets\\Tools\\d.zv", L"[Configuration]\r\nPreview=pics\\d.jpg\r\n");
+  for (const wchar_t* name : {L"a.zv", L"b.zv", L"c.zv", L"e.zv"}) program.Write(L"Presets\\Tools\\" + std::wstring(name), L"");
   const auto tools = Category(L"Tools");
   const std::wstring previews = Folder(L"Presets\\Tools\\Previews");
-  struct Case {
-    std::wstring file, expected;
-  } cases[] = {
-      {L"a.zv", previews + L"a.png"},
-      {L"b.zv", Folder(L"Presets\\Tools") + L"scheme.rtf"},
-      {L"c.zv", Folder(L"Presets\\Tools") + L"scheme.rtf"},
-      {L"d.zv", previews + L"pics\\d.jpg"},
+  const std::wstring scheme = Folder(L"Presets\\Tools") + L"scheme.rtf";
+#ifdef _WIN32
+  const std::wstring ePicture = previews + L"e.png";
+#else
+  const std::wstring ePicture = scheme;
+#endif
+  const std::map<std::wstring, std::wstring> expected = {
+      {L"a.zv", previews + L"a.png"}, {L"b.zv", scheme}, {L"c.zv", scheme},
+      {L"d.zv", previews + L"pics\\d.jpg"}, {L"e.zv", ePicture},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(LoadPreset(program.host, Folder(L"Presets\\Tools") + c.file, tools)->Configuration.Preview, c.expected)
-        << c.file;
+  for (const auto& [file, preview] : expected)
+    EXPECT_EQ(LoadPreset(program.host, Folder(L"Presets\\Tools") + file, tools)->Configuration.Preview, preview)
+        << file;
+  std::map<std::wstring, std::wstring> listed;
+  for (const auto& preset : ListPresetFiles(program.host, tools)) listed[preset->FileName] = preset->Configuration.Preview;
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_F(CatalogueTest, PresetThatIsNotIniTextStillLoads) {

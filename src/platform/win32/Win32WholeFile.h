@@ -17,13 +17,19 @@ template <class Buffer, class Resize>
 ReadResult ReadWholeFileInto(const std::wstring& path, Buffer& bytes, Resize resize) {
   resize(bytes, 0);
   if (IsDevicePath(path)) return ReadResult::kUnreadable;
-  const DWORD attrs = GetFileAttributesW(NativePath(path).c_str());
-  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ReadResult::kMissing;
+  const std::wstring native = NativePath(path);
   // Readers may share the file, a writer may not: the text must not change
   // while it is read.
-  win::OwnedFile file(CreateFileW(NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file || !IsDiskFile(file.get())) return ReadResult::kUnreadable;
+  win::OwnedFile file(
+      CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    // Asked only now: every question to the file system is a round trip
+    // under Wine, and a catalogue reads thousands of files.
+    const DWORD attrs = GetFileAttributesW(native.c_str());
+    const bool missing = attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY);
+    return missing ? ReadResult::kMissing : ReadResult::kUnreadable;
+  }
+  if (!IsDiskFile(file.get())) return ReadResult::kUnreadable;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size)) return ReadResult::kUnreadable;
   resize(bytes, static_cast<size_t>(size.QuadPart));
