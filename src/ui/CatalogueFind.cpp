@@ -110,7 +110,7 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   auto notify = std::exchange(tree_.onSelectionChanged, nullptr);
   tree_.SetRedraw(false);
   tree_.Remove(tree_.GreyNode());
-  const std::vector<bool> keep = GroupsToKeep(shown, search);
+  const std::vector<bool> keep = GroupsToKeep(shown);
   if (std::none_of(keep.begin(), keep.end(), [](bool kept) { return kept; })) {
     // One message instead of one per group.
     tree_.Clear();
@@ -144,17 +144,16 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   if (host_.selectionChanged) host_.selectionChanged(tree_.Data(toSelect) != selected);
 }
 
-// Which shown groups stay as they are: the same presets in the same order,
-// and not to be collapsed (collapsing costs more than making them again).
+// Which shown groups stay as they are: the same presets in the same order.
 // Removing a node searches all nodes, and so does adding one below a group
 // added after the rest: past a small change, none stay and the tree is
 // made again from empty.
-std::vector<bool> CatalogueFind::GroupsToKeep(const std::vector<std::vector<size_t>>& shown, bool search) const {
+std::vector<bool> CatalogueFind::GroupsToKeep(const std::vector<std::vector<size_t>>& shown) const {
   std::vector<bool> keep(groups_.size());
   size_t keptRows = 0, changedRows = 0;
   for (size_t g = 0; g < groups_.size(); ++g) {
     const Group& group = groups_[g];
-    keep[g] = group.head && group.shown == shown[g] && (search || group.expanded || !tree_.IsExpanded(group.head));
+    keep[g] = group.head && group.shown == shown[g];
     if (keep[g]) {
       keptRows += shown[g].size();
     } else {
@@ -187,6 +186,10 @@ void CatalogueFind::ForgetNodes(Group& group) {
 // Expands at once the groups to open that fill the first screens, and
 // gives back the rest.
 std::vector<HTREEITEM> CatalogueFind::ExpandFirstScreens(bool search) {
+  // From the last group up, so that each collapse leaves the fewest rows
+  // below it to place again.
+  for (auto group = groups_.rbegin(); group != groups_.rend(); ++group)
+    if (group->head && !search && !group->expanded) tree_.Collapse(group->head);
   std::vector<HTREEITEM> later;
   size_t rows = 0;
   for (const Group& group : groups_) {

@@ -97,6 +97,8 @@ HTREEITEM TreeView::Selected() const { return TreeView_GetSelection(hwnd()); }
 
 void TreeView::Expand(HTREEITEM node) { TreeView_Expand(hwnd(), node, TVE_EXPAND); }
 
+void TreeView::Collapse(HTREEITEM node) { TreeView_Expand(hwnd(), node, TVE_COLLAPSE); }
+
 void TreeView::ExpandLater(std::vector<HTREEITEM> nodes) {
   laterExpansions_ = std::move(nodes);
   if (laterExpansions_.empty()) {

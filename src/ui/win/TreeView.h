@@ -54,6 +54,8 @@ class TreeView : public Control {
   void Select(HTREEITEM node);
   HTREEITEM Selected() const;
   void Expand(HTREEITEM node);
+  // Nothing happens to a collapsed node.
+  void Collapse(HTREEITEM node);
   // Expands the nodes in their order from a timer, a slice of about 10 ms
   // at a time, so that a change which opens thousands of rows answers the
   // user first (Wine measures each row's text as it shows). A later call
