@@ -136,7 +136,7 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   HTREEITEM firstMatch = FirstShownPreset();
   if (search && !firstMatch) ShowNothingMatches();
   if (search && (!toSelect || tree_.IsBold(toSelect))) toSelect = firstMatch;
-  std::vector<HTREEITEM> later = ExpandFirstScreens(search);
+  std::vector<HTREEITEM> later = OpenGroups(search);
   tree_.Select(toSelect);
   tree_.SetRedraw(true);
   tree_.ExpandLater(std::move(later));
@@ -183,9 +183,9 @@ void CatalogueFind::ForgetNodes(Group& group) {
   group.shown.clear();
 }
 
-// Expands at once the groups to open that fill the first screens, and
-// gives back the rest.
-std::vector<HTREEITEM> CatalogueFind::ExpandFirstScreens(bool search) {
+// Collapses the groups the whole tree shows closed, expands at once the
+// groups to open that fill the first screens, and gives back the rest.
+std::vector<HTREEITEM> CatalogueFind::OpenGroups(bool search) {
   // From the last group up, so that each collapse leaves the fewest rows
   // below it to place again.
   for (auto group = groups_.rbegin(); group != groups_.rend(); ++group)

@@ -91,7 +91,7 @@ class CatalogueFind {
   void HideGroup(Group& group);
   // The group's nodes are gone from the tree.
   void ForgetNodes(Group& group);
-  std::vector<HTREEITEM> ExpandFirstScreens(bool search);
+  std::vector<HTREEITEM> OpenGroups(bool search);
   // The node of a group or preset while it shows.
   HTREEITEM ShownNodeOf(LPARAM records) const;
   HTREEITEM FirstShownPreset() const;
