@@ -8,8 +8,6 @@ namespace zv {
 namespace {
 constexpr int kBoxHeight = 22;
 constexpr int kBoxGap = 3;
-// Rows expanded at once: more than the tallest screen shows.
-constexpr size_t kRowsAtOnce = 250;
 }  // namespace
 
 void CatalogueFind::Build(ui::Control& page) {
@@ -191,10 +189,11 @@ std::vector<HTREEITEM> CatalogueFind::OpenGroups(bool search) {
   for (auto group = groups_.rbegin(); group != groups_.rend(); ++group)
     if (group->head && !search && !group->expanded) tree_.Collapse(group->head);
   std::vector<HTREEITEM> later;
+  const size_t rowsShown = tree_.VisibleRows();
   size_t rows = 0;
   for (const Group& group : groups_) {
     if (!group.head || !(search || group.expanded) || tree_.IsExpanded(group.head)) continue;
-    if (rows < kRowsAtOnce) {
+    if (rows <= rowsShown) {
       tree_.Expand(group.head);
       rows += group.shown.size();
     } else {

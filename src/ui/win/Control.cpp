@@ -205,6 +205,10 @@ LRESULT Control::WndProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       Control* from = FromHandle(header->hwndFrom);
       LRESULT result = 0;
       if (from && from != this && from->OnNotify(header, &result)) return result;
+      // A system control may act on its own children's notices (a list
+      // view on its header's); the default for a window of ours does
+      // nothing, and a tree being emptied sends one notice per node.
+      if (!systemProc_) return 0;
       break;
     }
     case WM_COMMAND: {

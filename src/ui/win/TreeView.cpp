@@ -89,6 +89,8 @@ void TreeView::Clear() {
   TreeView_DeleteAllItems(hwnd());
 }
 
+size_t TreeView::VisibleRows() const { return TreeView_GetVisibleCount(hwnd()); }
+
 void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), Scale(pixels96)); }
 
 void TreeView::Select(HTREEITEM node) { TreeView_SelectItem(hwnd(), node); }

@@ -73,6 +73,8 @@ class TreeView : public Control {
   HTREEITEM NodeAt(POINT client) const;
   // The node's rectangle (text part), client coordinates.
   RECT NodeRect(HTREEITEM node) const;
+  // How many rows the tree's height shows.
+  size_t VisibleRows() const;
   // WM_SETREDRAW: off while the tree is filled, on again afterwards.
   void SetRedraw(bool on);
   // A check mark before a node's text (its state image); needs `marks`.
