@@ -183,7 +183,11 @@ void Control::Unbind() {
   HWND hwnd = hwnd_.release();
   if (!hwnd) return;
   ControlsOfThisThread().erase(hwnd);
-  if (systemProc_) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+  // A procedure put in front of ours later stays; ours then hands every
+  // message to the class's own.
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+  if (systemProc_ && current == Router::SubclassProc)
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
 }
 
 LRESULT Control::Dispatch(UINT msg, WPARAM wparam, LPARAM lparam) {
