@@ -100,7 +100,7 @@ void CatalogueFind::RememberTreeBeforeSearch() {
 // measures the text of every row that comes into view. So groups whose
 // presets stay keep their nodes; when most change, the tree is emptied and
 // made again with the groups first, which are then found at once; and
-// groups past the first screens are expanded from a timer.
+// groups past the rows the tree shows are expanded from a timer.
 void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, bool search) {
   const LPARAM selected = tree_.Data(tree_.Selected());
   // The tree's own notices of the nodes it loses and gains reach no one;
@@ -182,7 +182,7 @@ void CatalogueFind::ForgetNodes(Group& group) {
 }
 
 // Collapses the groups the whole tree shows closed, expands at once the
-// groups to open that fill the first screens, and gives back the rest.
+// groups to open that fill the rows the tree shows, and gives back the rest.
 std::vector<HTREEITEM> CatalogueFind::OpenGroups(bool search) {
   // From the last group up, so that each collapse leaves the fewest rows
   // below it to place again.
