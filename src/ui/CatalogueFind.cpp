@@ -108,7 +108,7 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   auto notify = std::exchange(tree_.onSelectionChanged, nullptr);
   tree_.SetRedraw(false);
   tree_.Remove(tree_.GreyNode());
-  const std::vector<bool> keep = GroupsToKeep(shown);
+  const std::vector<bool> keep = GroupsToKeep(shown, search);
   if (std::none_of(keep.begin(), keep.end(), [](bool kept) { return kept; })) {
     // One message instead of one per group.
     tree_.Clear();
@@ -135,6 +135,9 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   if (search && !firstMatch) ShowNothingMatches();
   if (search && (!toSelect || tree_.IsBold(toSelect))) toSelect = firstMatch;
   std::vector<HTREEITEM> later = OpenGroups(search);
+  // Opening a group may have scrolled the tree (Wine's does): the rows start
+  // from the top, and then the selection is brought into view.
+  tree_.ScrollToTop();
   tree_.Select(toSelect);
   tree_.SetRedraw(true);
   tree_.ExpandLater(std::move(later));
@@ -142,16 +145,17 @@ void CatalogueFind::ShowPresets(const std::vector<std::vector<size_t>>& shown, b
   if (host_.selectionChanged) host_.selectionChanged(tree_.Data(toSelect) != selected);
 }
 
-// Which shown groups stay as they are: the same presets in the same order.
+// Which shown groups stay as they are: the same presets in the same order
+// (a search shows no group without matches, an empty category included).
 // Removing a node searches all nodes, and so does adding one below a group
 // added after the rest: past a small change, none stay and the tree is
 // made again from empty.
-std::vector<bool> CatalogueFind::GroupsToKeep(const std::vector<std::vector<size_t>>& shown) const {
+std::vector<bool> CatalogueFind::GroupsToKeep(const std::vector<std::vector<size_t>>& shown, bool search) const {
   std::vector<bool> keep(groups_.size());
   size_t keptRows = 0, changedRows = 0;
   for (size_t g = 0; g < groups_.size(); ++g) {
     const Group& group = groups_[g];
-    keep[g] = group.head && group.shown == shown[g];
+    keep[g] = group.head && group.shown == shown[g] && !(search && shown[g].empty());
     if (keep[g]) {
       keptRows += shown[g].size();
     } else {

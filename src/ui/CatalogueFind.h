@@ -86,7 +86,7 @@ class CatalogueFind {
   // Shows the presets of `shown` (per group, as FilterCatalogue gives
   // them); a search hides groups without matches.
   void ShowPresets(const std::vector<std::vector<size_t>>& shown, bool search);
-  std::vector<bool> GroupsToKeep(const std::vector<std::vector<size_t>>& shown) const;
+  std::vector<bool> GroupsToKeep(const std::vector<std::vector<size_t>>& shown, bool search) const;
   void AddPresets(const Group& group);
   void HideGroup(Group& group);
   // The group's nodes are gone from the tree.

@@ -89,6 +89,31 @@ class CatalogueFindTest : public test::AppFixture {
     return node;
   }
 
+  // 30 categories "Bulk 10" to "Bulk 39" of 10 presets "Bulk preset C.P".
+  void WriteBulkCategories() {
+    for (int c = 10; c < 40; ++c)
+      for (int p = 0; p < 10; ++p)
+        dir_.WriteText(L"Presets\\Bulk " + std::to_wstring(c) + L"\\P" + std::to_wstring(p) + L".zv",
+                       L"[Configuration]\r\nName=Bulk preset " + std::to_wstring(c) + L"." + std::to_wstring(p) +
+                           L"\r\n");
+  }
+
+  // Until the tree has expanded what it opens from its timer.
+  void WaitForTheGroupsToOpen() {
+    const auto deadline = GetTickCount64() + 10000;
+    while (Tree().ExpansionPending() && GetTickCount64() < deadline) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      ui::Window::PumpPendingMessages();
+    }
+  }
+
+  bool InView(HTREEITEM node) {
+    RECT client{};
+    GetClientRect(Tree().hwnd(), &client);
+    const RECT row = Tree().NodeRect(node);
+    return row.top >= 0 && row.bottom <= client.bottom;
+  }
+
   int Applications() const {
     int count = 0;
     for (const std::wstring& line : log_.lines) count += line.starts_with(L" > Applying preset");
@@ -252,10 +277,7 @@ TEST_F(CatalogueFindTest, ARereadKeepsTheSearch) {
 // answered first. Groups whose matches stay keep their nodes; a search that
 // changes before the timer has done drops what it no longer shows.
 TEST_F(CatalogueFindTest, ManyMatchesOpenScreenByScreenAndUnchangedGroupsKeepTheirNodes) {
-  for (int c = 10; c < 40; ++c)
-    for (int p = 0; p < 10; ++p)
-      dir_.WriteText(L"Presets\\Bulk " + std::to_wstring(c) + L"\\P" + std::to_wstring(p) + L".zv",
-                     L"[Configuration]\r\nName=Bulk preset " + std::to_wstring(c) + L"." + std::to_wstring(p) + L"\r\n");
+  WriteBulkCategories();
   Start();
   const HTREEITEM first = Node(L"Bulk 10", L"Bulk preset 10.0");
   ASSERT_NE(first, nullptr);
@@ -264,26 +286,44 @@ TEST_F(CatalogueFindTest, ManyMatchesOpenScreenByScreenAndUnchangedGroupsKeepThe
   EXPECT_TRUE(Tree().ExpansionPending());
   EXPECT_EQ(Node(L"Bulk 10", L"Bulk preset 10.0"), first);
   EXPECT_EQ(Tree().Selected(), first);
+  const HTREEITEM top = TreeView_GetFirstVisible(Tree().hwnd());
+  EXPECT_EQ(top, Tree().FirstRoot()) << "the matches show from their first row";
+  WaitForTheGroupsToOpen();
+  EXPECT_EQ(Shown().size(), 330u) << "every group ends expanded";
+  EXPECT_EQ(TreeView_GetFirstVisible(Tree().hwnd()), top) << "the rows shown stay where they were";
+
   Box().SetText(L"bulk 39");
-  EXPECT_FALSE(Tree().ExpansionPending());
   Lines group39 = {L"Bulk 39"};
   for (int p = 0; p < 10; ++p)
     group39.push_back(L"  Bulk preset 39." + std::to_wstring(p) + L" *" + (p == 0 ? L" <" : L""));
   EXPECT_EQ(Shown(), group39);
-
+  // Changed again before the timer has done: what it no longer shows goes.
   Box().SetText(L"bulk");
-  const auto deadline = GetTickCount64() + 10000;
-  while (Tree().ExpansionPending() && GetTickCount64() < deadline) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    ui::Window::PumpPendingMessages();
-  }
-  EXPECT_EQ(Shown().size(), 330u) << "every group ends expanded";
+  EXPECT_TRUE(Tree().ExpansionPending());
+  Box().SetText(L"bulk 39");
+  EXPECT_FALSE(Tree().ExpansionPending());
+  EXPECT_EQ(Shown(), group39);
   // The whole tree again: the groups closed as they were but the one of
   // the selection, which is kept.
   Box().SetText(L"");
   EXPECT_FALSE(Tree().ExpansionPending());
   EXPECT_EQ(Shown().size(), 47u);
   EXPECT_EQ(Tree().NodeText(Tree().Selected()), L"Bulk preset 39.0");
+}
+
+// A selection far down that still matches stays in view, and in its row,
+// while the groups above it open.
+TEST_F(CatalogueFindTest, AKeptSelectionStaysInViewWhileTheMatchesOpen) {
+  WriteBulkCategories();
+  Start();
+  const HTREEITEM deep = Node(L"Bulk 39", L"Bulk preset 39.5");
+  Tree().Select(deep);
+  Box().SetText(L"bulk");
+  EXPECT_EQ(Tree().Selected(), deep);
+  EXPECT_TRUE(InView(deep));
+  const LONG row = Tree().NodeRect(deep).top;
+  WaitForTheGroupsToOpen();
+  EXPECT_EQ(Tree().NodeRect(deep).top, row) << "the selection's row stays where it was";
 }
 
 // The names searched are those the language shown gives.

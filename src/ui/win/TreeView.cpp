@@ -89,11 +89,19 @@ void TreeView::Clear() {
   TreeView_DeleteAllItems(hwnd());
 }
 
+void TreeView::ScrollToTop() {
+  if (HTREEITEM first = FirstRoot()) TreeView_EnsureVisible(hwnd(), first);
+}
+
 size_t TreeView::VisibleRows() const { return TreeView_GetVisibleCount(hwnd()); }
 
 void TreeView::SetIndent(int pixels96) { TreeView_SetIndent(hwnd(), Scale(pixels96)); }
 
-void TreeView::Select(HTREEITEM node) { TreeView_SelectItem(hwnd(), node); }
+void TreeView::Select(HTREEITEM node) {
+  TreeView_SelectItem(hwnd(), node);
+  // Also when it was selected already, where Wine's tree does nothing.
+  if (node) TreeView_EnsureVisible(hwnd(), node);
+}
 
 HTREEITEM TreeView::Selected() const { return TreeView_GetSelection(hwnd()); }
 
@@ -112,6 +120,12 @@ void TreeView::ExpandLater(std::vector<HTREEITEM> nodes) {
 
 void TreeView::ExpandSlice() {
   const auto end = std::chrono::steady_clock::now() + kExpandSlice;
+  // Wine's tree scrolls to show what a node opens, and what opens above a
+  // row pushes it down: the row the user looks at (the selection while it
+  // shows, else the top one) stays where it was.
+  HTREEITEM anchor = Selected();
+  if (!anchor || !RowInView(anchor)) anchor = TreeView_GetFirstVisible(hwnd());
+  const LONG anchorTop = anchor ? NodeRect(anchor).top : 0;
   SetRedraw(false);
   // Taken off first: the tree's notices may replace what is pending.
   while (!laterExpansions_.empty()) {
@@ -121,7 +135,24 @@ void TreeView::ExpandSlice() {
     if (std::chrono::steady_clock::now() >= end) break;
   }
   SetRedraw(true);
+  if (anchor) KeepRowAt(anchor, anchorTop);
   if (laterExpansions_.empty()) KillTimer(hwnd(), kExpandTimer);
+}
+
+bool TreeView::RowInView(HTREEITEM node) const {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const RECT row = NodeRect(node);
+  return row.bottom > row.top && row.top >= 0 && row.bottom <= client.bottom;
+}
+
+// Scrolls by whole rows until the node's row is back at `top`.
+void TreeView::KeepRowAt(HTREEITEM node, LONG top) {
+  const int height = TreeView_GetItemHeight(hwnd());
+  const LONG rows = height > 0 ? (NodeRect(node).top - top) / height : 0;
+  if (rows == 0) return;
+  const int position = std::max(0L, GetScrollPos(hwnd(), SB_VERT) + rows);
+  SendMessageW(hwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
 }
 
 UINT TreeView::ItemState(HTREEITEM node, UINT mask) const {
@@ -178,8 +209,10 @@ RECT TreeView::NodeRect(HTREEITEM node) const {
 // drawing altogether while it is off.
 void TreeView::SetRedraw(bool on) {
   if (on) {
-    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    // The window first: the tree's own sets its scroll bars, which are
+    // drawn only when the window is.
     if (std::exchange(drawingOff_, false)) DefWindowProcW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd(), nullptr, TRUE);
     return;
   }

@@ -50,7 +50,7 @@ class TreeView : public Control {
   void Remove(HTREEITEM node);
   void Clear();
   void SetIndent(int pixels96);
-  // nullptr selects nothing.
+  // Scrolled into view; nullptr selects nothing.
   void Select(HTREEITEM node);
   HTREEITEM Selected() const;
   void Expand(HTREEITEM node);
@@ -73,6 +73,8 @@ class TreeView : public Control {
   HTREEITEM NodeAt(POINT client) const;
   // The node's rectangle (text part), client coordinates.
   RECT NodeRect(HTREEITEM node) const;
+  // Scrolls the first node to the top row.
+  void ScrollToTop();
   // How many rows the tree's height shows.
   size_t VisibleRows() const;
   // WM_SETREDRAW: off while the tree is filled, on again afterwards.
@@ -99,6 +101,8 @@ class TreeView : public Control {
   void NotifyMouseUp(POINT client);
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw) const;
   void ExpandSlice();
+  bool RowInView(HTREEITEM node) const;
+  void KeepRowAt(HTREEITEM node, LONG top);
 
   struct ImageListDeleter {
     void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
