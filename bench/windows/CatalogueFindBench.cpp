@@ -9,19 +9,19 @@
 // Wine on the catalogue of `zarvo_bench --make-catalogue`.
 //   zarvo_find_bench.exe FOLDER [ROUNDS]   FOLDER holds Presets\ (default 10 rounds)
 // Prints, per key, the mean CPU time and the median wall time over the
-// rounds. Wine counts CPU time in ticks of 10 ms, so the mean of several
-// rounds is what is worth reading.
+// rounds, to the repaint and to the tree complete. Wine counts CPU time in
+// ticks of 10 ms, so the mean of several rounds is what is worth reading.
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "foundation/PathUtils.h"
@@ -44,10 +44,6 @@ double CpuMilliseconds() {
   GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
   const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
   return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-}
-
-double WallMilliseconds() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The box's texts, key by key: typed to the end, then erased to nothing.
@@ -115,24 +111,20 @@ int Run(const std::wstring& folder, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < steps.size(); ++i) {
       cpu = CpuMilliseconds();
-      const double start = WallMilliseconds();
+      const auto start = bench::Clock::now();
       // The box tells its change at once; the tree paints what shows.
       find.Box().SetText(steps[i]);
       UpdateWindow(w.frame.hwnd());
-      wall[i].push_back(WallMilliseconds() - start);
+      wall[i].push_back(bench::MillisecondsSince(start));
       cpuSum[i] += CpuMilliseconds() - cpu;
       do {
         ui::Window::PumpPendingMessages();
       } while (w.tree.ExpansionPending() && WaitMessage());
-      completeWall[i].push_back(WallMilliseconds() - start);
+      completeWall[i].push_back(bench::MillisecondsSince(start));
       completeCpuSum[i] += CpuMilliseconds() - cpu;
       shown[i] = ShownPresets(w.tree);
     }
   }
-  const auto median = [](std::vector<double>& values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
   std::printf("%-16s %8s %10s %10s %14s %14s\n", "box", "presets", "CPU ms", "wall ms", "complete CPU", "complete wall");
   double worst = 0, worstComplete = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -140,8 +132,8 @@ int Run(const std::wstring& folder, int rounds) {
     const double meanComplete = completeCpuSum[i] / rounds;
     worst = std::max(worst, mean);
     worstComplete = std::max(worstComplete, meanComplete);
-    std::printf("\"%-14ls\" %8zu %10.1f %10.1f %14.1f %14.1f\n", steps[i].c_str(), shown[i], mean, median(wall[i]),
-                meanComplete, median(completeWall[i]));
+    std::printf("\"%-14ls\" %8zu %10.1f %10.1f %14.1f %14.1f\n", steps[i].c_str(), shown[i], mean, bench::Median(wall[i]),
+                meanComplete, bench::Median(completeWall[i]));
   }
   std::printf("slowest key: %.1f ms CPU, %.1f ms CPU to the tree complete (means of %d rounds)\n", worst,
               worstComplete, rounds);

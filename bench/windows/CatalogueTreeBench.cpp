@@ -10,12 +10,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "config/Catalogue.h"
 #include "config/MainConfiguration.h"
 #include "interpreter/AppContext.h"
@@ -28,16 +28,9 @@
 namespace zv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::MillisecondsSince;
 
 // What Fill reads, without a window: every category and its presets.
 size_t LoadCatalogue(AppContext& app, const TCatalogueLists& lists) {

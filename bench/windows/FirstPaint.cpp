@@ -16,20 +16,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using zv::bench::Clock;
+using zv::bench::Median;
+using zv::bench::MillisecondsSince;
 
 // A visible top-level window of the process, or null.
 HWND VisibleWindowOf(DWORD processId) {
@@ -49,16 +47,13 @@ HWND VisibleWindowOf(DWORD processId) {
   return search.found;
 }
 
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Milliseconds until the window's thread takes a message sent to it.
 double AnswerTime(HWND window) {
   const auto start = Clock::now();
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &result)) return -1;
-  return Since(start);
+  return MillisecondsSince(start);
 }
 
 bool Start(std::wstring& commandLine, PROCESS_INFORMATION& process) {
@@ -82,17 +77,17 @@ WindowTimes TimeWindow(std::wstring commandLine) {
   const auto start = Clock::now();
   if (!Start(commandLine, process)) return times;
   HWND window = nullptr;
-  while (!window && Since(start) < 120000 && WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT)
+  while (!window && MillisecondsSince(start) < 120000 && WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT)
     window = VisibleWindowOf(process.dwProcessId);
   if (window && AnswerTime(window) >= 0) {
-    times.answers = Since(start);
+    times.answers = MillisecondsSince(start);
     const auto probing = Clock::now();
     times.longestStall = 0;
-    while (Since(probing) < 5000) {
+    while (MillisecondsSince(probing) < 5000) {
       times.longestStall = std::max(times.longestStall, AnswerTime(window));
       Sleep(50);
     }
-    if (WaitForInputIdle(process.hProcess, 120000) == 0) times.idle = Since(start);
+    if (WaitForInputIdle(process.hProcess, 120000) == 0) times.idle = MillisecondsSince(start);
   }
   TerminateProcess(process.hProcess, 0);
   WaitForSingleObject(process.hProcess, INFINITE);
@@ -107,7 +102,7 @@ double TimeRun(std::wstring commandLine) {
   const auto start = Clock::now();
   if (!Start(commandLine, process)) return -1;
   WaitForSingleObject(process.hProcess, INFINITE);
-  const double ms = Since(start);
+  const double ms = MillisecondsSince(start);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ms;

@@ -107,13 +107,6 @@ class CatalogueFindTest : public test::AppFixture {
     }
   }
 
-  bool InView(HTREEITEM node) {
-    RECT client{};
-    GetClientRect(Tree().hwnd(), &client);
-    const RECT row = Tree().NodeRect(node);
-    return row.top >= 0 && row.bottom <= client.bottom;
-  }
-
   int Applications() const {
     int count = 0;
     for (const std::wstring& line : log_.lines) count += line.starts_with(L" > Applying preset");
@@ -320,7 +313,7 @@ TEST_F(CatalogueFindTest, AKeptSelectionStaysInViewWhileTheMatchesOpen) {
   Tree().Select(deep);
   Box().SetText(L"bulk");
   EXPECT_EQ(Tree().Selected(), deep);
-  EXPECT_TRUE(InView(deep));
+  EXPECT_TRUE(Tree().RowInView(deep));
   const LONG row = Tree().NodeRect(deep).top;
   WaitForTheGroupsToOpen();
   EXPECT_EQ(Tree().NodeRect(deep).top, row) << "the selection's row stays where it was";

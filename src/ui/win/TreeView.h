@@ -73,6 +73,8 @@ class TreeView : public Control {
   HTREEITEM NodeAt(POINT client) const;
   // The node's rectangle (text part), client coordinates.
   RECT NodeRect(HTREEITEM node) const;
+  // Whether the node's row shows whole in the tree.
+  bool RowInView(HTREEITEM node) const;
   // Scrolls the first node to the top row.
   void ScrollToTop();
   // How many rows the tree's height shows.
@@ -101,7 +103,6 @@ class TreeView : public Control {
   void NotifyMouseUp(POINT client);
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw) const;
   void ExpandSlice();
-  bool RowInView(HTREEITEM node) const;
   void KeepRowAt(HTREEITEM node, LONG top);
 
   struct ImageListDeleter {
